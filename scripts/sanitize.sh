@@ -6,6 +6,12 @@
 # process-lifetime allocations that LeakSanitizer reports as leaks, which drown
 # any real finding. Every other ASan check and every UBSan check stays on, and
 # the first UBSan report stops the test that raised it.
+#
+# app.aux embeds QtWebEngine, whose Chromium frees some objects through a
+# base-class pointer of another size (new-delete-type-mismatch inside
+# libQt6WebEngineCore, not in our code). It runs on its own with only that
+# check off; ctest cannot take the option because the test's environment
+# property sets ASAN_OPTIONS itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir="${1:-build-asan}"
@@ -17,6 +23,13 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-ctest --test-dir "$dir" --output-on-failure -j"$jobs" || status=$?
+ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^app\.aux$' || status=$?
+if [ -x "$dir/tests/tst_app_aux" ]; then
+    echo "app.aux (new_delete_type_mismatch=0):"
+    (cd "$dir/tests" &&
+        ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 QTWEBENGINE_DISABLE_SANDBOX=1 \
+            QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox" ./tst_app_aux >aux.log 2>&1 &&
+        echo "app.aux passed") || { status=1; cat "$dir/tests/aux.log"; }
+fi
 echo "sanitize.sh: $(($(date +%s) - start)) s"
 exit $status
