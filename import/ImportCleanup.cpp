@@ -4,12 +4,46 @@
 #include "import/AddressNormaliser.h"
 
 namespace tolvi {
+namespace {
+
+// Imported rows still hold the shop's own status text; rows the seller entered
+// or printed hold one of the two statuses and must keep courier, status and
+// date, or printed waybills come back as unprinted and go out twice.
+const QString kNotCleanedYet = QStringLiteral(" where g is null or g not in ('已打印','未打印')");
+
+bool blankOrControl(QChar c) {
+    return c.unicode() <= 32 || c.isSpace() || c.category() == QChar::Other_Control ||
+           c.category() == QChar::Other_Format; // zero-width marks, a stray BOM
+}
+
+} // namespace
+
+QString shortenedMobile(const QString& text) {
+    qsizetype b = 0, e = text.size();
+    while (b < e && blankOrControl(text.at(b)))
+        ++b;
+    while (e > b && blankOrControl(text.at(e - 1)))
+        --e;
+    const QString trimmed = text.mid(b, e - b);
+    return trimmed.size() > 11 ? trimmed.right(11) : trimmed;
+}
+
 void optimiseImportedData(db::Dataset* list, const QString& defaultCourier,
                           const std::function<void()>& showAllRecords) {
-    execQuery(list, QStringLiteral("update data set d='") + sqlText(defaultCourier) +
-                        QStringLiteral("'"));
-    execQuery(list, QStringLiteral("update data set g='未打印'"));
-    execQuery(list, QStringLiteral("update data set day1=Date();"));
+    // Courier and date first: the status update is what marks a row as done.
+    // All three together or none, so no row is left half cleaned.
+    db::Connection* connection = list->connection();
+    connection->begin();
+    try {
+        execQuery(list, QStringLiteral("update data set d='") + sqlText(defaultCourier) +
+                            QStringLiteral("'") + kNotCleanedYet);
+        execQuery(list, QStringLiteral("update data set day1=Date()") + kNotCleanedYet);
+        execQuery(list, QStringLiteral("update data set g='未打印'") + kNotCleanedYet);
+        connection->commit();
+    } catch (...) {
+        connection->rollback();
+        throw;
+    }
     if (showAllRecords)
         showAllRecords();
 }
@@ -26,7 +60,7 @@ void optimiseRecipientAddresses(db::Dataset* list, const std::function<void()>& 
             list->edit();
             if (!phone.isNull()) {
                 const QString text = phone.asString();
-                const QString shortened = text.size() > 11 ? text.right(11) : text;
+                const QString shortened = shortenedMobile(text);
                 if (shortened != text)
                     list->setValue(QStringLiteral("b"), shortened);
             }

@@ -50,6 +50,8 @@ class TestCleanup : public QObject {
 private Q_SLOTS:
     void importedDataGetsCourierStatusAndToday_data();
     void importedDataGetsCourierStatusAndToday();
+    void mobileCut_data();
+    void mobileCut();
     void recipientClean_data();
     void recipientClean();
     void onlyListedRecordsAreRebuilt();
@@ -68,19 +70,79 @@ void TestCleanup::importedDataGetsCourierStatusAndToday() {
     QFETCH(QString, courier);
     test::TestEnv env;
     List list;
+    // Imported rows: the shop's status text, an empty one, none at all.
     list.insert(QStringLiteral("13925130165"), QStringLiteral("广东省"));
+    list.insert(QStringLiteral("13925130166"), QStringLiteral("广东省"), QStringLiteral("快递"),
+                QString(""));
+    list.connection.execBound(QStringLiteral("insert into data (a,d,day1) values ('x','快递',?)"),
+                              {QStringLiteral("2017-07-08 00:42:39")});
+    // Yesterday's printed waybill and a record the seller entered.
     list.insert(QStringLiteral("13800138000"), QStringLiteral("上海市"), QStringLiteral("顺丰"),
                 QStringLiteral("已打印"));
+    list.insert(QStringLiteral("13800138001"), QStringLiteral("上海市"), QStringLiteral("韵达"),
+                QStringLiteral("未打印"));
     // A narrowed list does not narrow this command.
     openQuery(&list.query, QStringLiteral("select * from data where g='已打印'"));
     optimiseImportedData(&list.query, courier, list.showAllRecords);
     const QString today = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+    const QString old = QStringLiteral("2017-07-08 00:42:39");
     const QList<QVariantList> rows = list.rows(QStringLiteral("d,g,day1"));
-    QCOMPARE(rows.size(), 2);
-    for (const QVariantList& r : rows)
-        QCOMPARE(r, QVariantList({courier, QStringLiteral("未打印"), today}));
+    QCOMPARE(rows.size(), 5);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(rows.at(i), QVariantList({courier, QStringLiteral("未打印"), today}));
+    QCOMPARE(rows.at(3), QVariantList({QStringLiteral("顺丰"), QStringLiteral("已打印"), old}));
+    QCOMPARE(rows.at(4), QVariantList({QStringLiteral("韵达"), QStringLiteral("未打印"), old}));
     QCOMPARE(list.reloads, 1);
-    QCOMPARE(list.query.recordCount(), 2);
+    QCOMPARE(list.query.recordCount(), 5);
+
+    // The next day's import: only its rows are cleaned, yesterday's stay.
+    list.insert(QStringLiteral("13700137000"), QStringLiteral("北京市"));
+    optimiseImportedData(&list.query, QStringLiteral("中通速递"), list.showAllRecords);
+    const QList<QVariantList> again = list.rows(QStringLiteral("d,g,day1"));
+    QCOMPARE(again.mid(0, 5), rows);
+    QCOMPARE(again.at(5),
+             QVariantList({QStringLiteral("中通速递"), QStringLiteral("未打印"), today}));
+}
+
+void TestCleanup::mobileCut_data() {
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("trailing blank") << "13912345678 "
+                                    << "13912345678";
+    QTest::newRow("leading blank") << " 13912345678"
+                                   << "13912345678";
+    QTest::newRow("tab and line ends") << "\t13912345678\r\n"
+                                       << "13912345678";
+    QTest::newRow("full-width blank") << QStringLiteral("13912345678\u3000") << "13912345678";
+    QTest::newRow("no-break blank") << QStringLiteral("\u00A013912345678") << "13912345678";
+    QTest::newRow("byte-order mark") << QStringLiteral("\uFEFF13912345678") << "13912345678";
+    QTest::newRow("zero-width space") << QStringLiteral("13912345678\u200B") << "13912345678";
+    QTest::newRow("DEL and NUL") << QStringLiteral("13912345678\u007F") + QChar(0) << "13912345678";
+    QTest::newRow("apostrophe") << "'13912345678"
+                                << "13912345678";
+    QTest::newRow("country code") << "+86 13912345678"
+                                  << "13912345678";
+    QTest::newRow("blanks inside stay") << "139 1234 5678 "
+                                        << "9 1234 5678";
+    QTest::newRow("short kept") << " 88886666 "
+                                << "88886666";
+    QTest::newRow("only blanks") << " \t "
+                                 << "";
+    QTest::newRow("empty") << ""
+                           << "";
+}
+
+void TestCleanup::mobileCut() {
+    QFETCH(QString, phone);
+    QFETCH(QString, expected);
+    QCOMPARE(shortenedMobile(phone), expected);
+    // The same through the clean-up on a stored record.
+    test::TestEnv env;
+    List list;
+    list.insert(phone, QStringLiteral("上海市"));
+    list.showAllRecords();
+    optimiseRecipientAddresses(&list.query, list.showAllRecords);
+    QCOMPARE(list.rows(QStringLiteral("b")).at(0).at(0).toString(), expected);
 }
 
 void TestCleanup::recipientClean_data() {
