@@ -62,6 +62,10 @@ void BiffWriter::beginOfFile() {
     put16(body, 0x0010); // worksheet
     put32(body, 0);
     record(biff::kBof, body);
+    // Without it only a reader on a Chinese system takes the text as GBK.
+    QByteArray codepage;
+    put16(codepage, biff::kCodepageGbk);
+    record(biff::kCodepage, codepage);
 }
 
 void BiffWriter::endOfFile() {

@@ -3,6 +3,8 @@
 // Excel reads as an .xls file: each record a 2-byte type, a 2-byte body length
 // and the body.
 
+#include "grid/CellSink.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QtGlobal>
@@ -14,6 +16,8 @@ namespace tolvi::grid {
 namespace biff {
 constexpr quint16 kBof = 0x0809;
 constexpr quint16 kEof = 0x000A;
+constexpr quint16 kCodepage = 0x0042;
+constexpr quint16 kCodepageGbk = 936; // the texts' code page
 constexpr quint16 kLabel = 0x0204;
 constexpr quint16 kNumber = 0x0203;
 constexpr quint16 kRk = 0x027E;
@@ -27,21 +31,22 @@ constexpr qint64 kRkMin = -(qint64(1) << 29);
 constexpr qint64 kRkMax = (qint64(1) << 29) - 1;
 } // namespace biff
 
-class BiffWriter {
+class BiffWriter : public CellSink {
 public:
     explicit BiffWriter(QIODevice* device) : device_(device) {}
 
+    // BOF, then the CODEPAGE record that names GBK.
     void beginOfFile();
     void endOfFile();
     // Text in GBK; an over-long text is cut at a whole character.
-    void text(int row, int column, const QString& value);
-    void number(int row, int column, double value);
+    void text(int row, int column, const QString& value) override;
+    void number(int row, int column, double value) override;
     // A whole number outside the integer cell's range goes as a number cell.
-    void integer(int row, int column, qint64 value);
-    void blank(int row, int column);
+    void integer(int row, int column, qint64 value) override;
+    void blank(int row, int column) override;
 
     // False once a write to the device failed.
-    bool ok() const { return ok_; }
+    bool ok() const override { return ok_; }
 
 private:
     void record(quint16 type, const QByteArray& body);

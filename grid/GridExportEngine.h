@@ -1,10 +1,11 @@
 #pragma once
 // The grid export engine: writes a grid's list as an .xls record stream,
 // asking before it replaces a file, with a progress window, then opens the
-// written file with its associated program. Errors end the export without a
-// message; the chosen file is written beside itself and renamed into place,
-// so a failed export never leaves a partial file under that name and an old
-// file stays as it was.
+// written file with its associated program. A list longer than an .xls sheet
+// holds is offered as an .xlsx workbook instead (as is a chosen .xlsx name).
+// The file is written beside itself and renamed into place, so a failed
+// export never leaves a partial file under that name and an old file stays as
+// it was; the failure is said in a message.
 
 #include <QString>
 

@@ -7,8 +7,6 @@
 namespace tolvi::grid {
 namespace {
 
-constexpr int kMaxRows = 65536;
-constexpr int kMaxColumns = 256;
 const QString kHiddenMark = QStringLiteral("*****");
 
 bool hiddenColumn(const GridColumn& c) {
@@ -22,7 +20,8 @@ Cell cellFor(const QVariant& value, FieldKind kind) {
         return Cell::Blank;
     switch (kind) {
     case FieldKind::Memo:
-        return Cell::EmptyText;
+        // An address is what a shipment list is for; a blob stays empty.
+        return value.typeId() == QMetaType::QByteArray ? Cell::EmptyText : Cell::Text;
     case FieldKind::Integer:
         return Cell::Integer;
     case FieldKind::Float:
@@ -73,7 +72,49 @@ QList<int> sheetFieldOrder(const SheetSource& source) {
     return order;
 }
 
+namespace {
+
+int titleLevels(const SheetSource& source) {
+    int levels = 0;
+    for (const GridColumn& c : source.columns)
+        if (source.dataset->fieldIndex(c.fieldName) >= 0 && !hiddenColumn(c))
+            levels = std::max(levels, int(c.caption().split(QLatin1Char('|')).size()));
+    return levels;
+}
+
+bool hasDateRow(const SheetSource& source) {
+    return !source.beginDate.isEmpty() || !source.endDate.isEmpty();
+}
+
+} // namespace
+
+int sheetRowCount(const SheetSource& source) {
+    if (!source.dataset)
+        return 0;
+    return 2 + (hasDateRow(source) ? 1 : 0) + titleLevels(source) + source.dataset->recordCount() +
+           1;
+}
+
+int sheetColumnCount(const SheetSource& source) {
+    return int(sheetFieldOrder(source).size());
+}
+
+bool fitsXlsSheet(const SheetSource& source) {
+    return sheetRowCount(source) <= kXlsMaxRows && sheetColumnCount(source) <= kXlsMaxColumns;
+}
+
 bool writeGridSheet(QIODevice* device, const SheetSource& source,
+                    const std::function<void(int)>& progress) {
+    if (!source.dataset || !fitsXlsSheet(source))
+        return false;
+    BiffWriter w(device);
+    w.beginOfFile();
+    writeGridCells(w, source, progress);
+    w.endOfFile();
+    return w.ok();
+}
+
+bool writeGridCells(CellSink& w, const SheetSource& source,
                     const std::function<void(int)>& progress) {
     const db::Dataset* ds = source.dataset;
     if (!ds)
@@ -109,14 +150,9 @@ bool writeGridSheet(QIODevice* device, const SheetSource& source,
         levels = std::max(levels, int(c.caption().split(QLatin1Char('|')).size()));
     }
 
-    const bool dates = !source.beginDate.isEmpty() || !source.endDate.isEmpty();
+    const bool dates = hasDateRow(source);
     const int records = ds->recordCount();
-    const int firstRecordRow = 2 + (dates ? 1 : 0) + levels;
-    if (firstRecordRow + records + 1 > kMaxRows || order.size() > kMaxColumns)
-        return false;
 
-    BiffWriter w(device);
-    w.beginOfFile();
     w.text(0, 3, source.title);
     int row = 1;
     if (dates) {
@@ -185,7 +221,6 @@ bool writeGridSheet(QIODevice* device, const SheetSource& source,
     for (const Titled& t : titled)
         if (!t.column->footerSum && !t.column->footerText.isEmpty())
             w.text(row, t.sheetColumn, t.column->footerText);
-    w.endOfFile();
     return w.ok();
 }
 

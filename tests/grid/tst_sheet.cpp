@@ -89,6 +89,7 @@ void TestSheet::writerRecordsByteForByte() {
     QVERIFY(w.ok());
     QByteArray expected;
     expected += record(0x0809, QByteArray::fromHex("0000100000000000"));
+    expected += record(0x0042, u16(936)); // CODEPAGE: GBK
     expected += record(0x0204, cellHead(1, 2) + u16(4) + QByteArray::fromHex("d6d0b9fa"));
     expected += record(0x0203, cellHead(3, 4) + QByteArray::fromHex("000000000000f83f"));
     expected += record(0x027E, cellHead(5, 6) + QByteArray::fromHex("1e000000")); // 7*4+2
@@ -129,11 +130,15 @@ void TestSheet::smallListRecordByRecord() {
 
     const QStringList names = e.dataset.fieldNames();
     const int fields = names.size();
-    // BOF, 3 heading cells, 2 x 12 titles, 3 x fields records, 2 footer texts, EOF.
-    QCOMPARE(sheet.records.size(), 1 + 3 + 24 + 3 * fields + 2 + 1);
+    // BOF, CODEPAGE, 3 heading cells, 2 x 12 titles, 3 x fields records,
+    // 2 footer texts, EOF.
+    QCOMPARE(sheet.records.size(), 2 + 3 + 24 + 3 * fields + 2 + 1);
     int i = 0;
     auto next = [&] { return sheet.records.at(i++); };
     QCOMPARE(next().body.toHex(), QByteArray("0000100000000000"));
+    const test::BiffRecord codepage = next();
+    QCOMPARE(codepage.type, quint16(0x0042));
+    QCOMPARE(codepage.body, u16(936));
     auto expectText = [&](int row, int col, const QString& text) {
         const test::BiffRecord r = next();
         QCOMPARE(r.type, quint16(0x0204));
@@ -164,9 +169,6 @@ void TestSheet::smallListRecordByRecord() {
             if (v.isNull()) {
                 QCOMPARE(rec.type, quint16(0x0201));
                 QCOMPARE(rec.body, cellHead(4 + r, c, 0x0017));
-            } else if (order.at(c) == QLatin1String("c")) { // memo: empty text cell
-                QCOMPARE(rec.type, quint16(0x0204));
-                QCOMPARE(rec.body, cellHead(4 + r, c) + u16(0));
             } else if (v.typeId() == QMetaType::Double) {
                 QCOMPARE(rec.type, quint16(0x0203));
                 double d = 0;
@@ -212,9 +214,9 @@ void TestSheet::hiddenColumnsMemoAndMaskedTitles() {
             QCOMPARE(sheet.cell(r, c)->type, quint16(0x0201));
         QCOMPARE(sheet.text(r, 0), e.dataset.value(r - 4, 0).toString());
     }
-    // The memo address: empty text where it has a value, empty cell where NULL.
+    // The memo address: its text where it has a value, empty cell where NULL.
     QCOMPARE(sheet.cell(4, 2)->type, quint16(0x0204));
-    QCOMPARE(sheet.cell(4, 2)->textBytes, 0);
+    QCOMPARE(sheet.text(4, 2), QStringLiteral("北京市海淀区")); // memo address
     QCOMPARE(sheet.cell(5, 2)->type, quint16(0x0201));
     // Footer: fixed texts of visible columns only.
     QCOMPARE(sheet.text(7, 0), QStringLiteral("总计"));
@@ -294,7 +296,7 @@ void TestSheet::largeListReadsBack() {
         const int row = 3 + x;
         QCOMPARE(sheet.text(row, 0), QStringLiteral("收件人%1").arg(x));
         QCOMPARE(sheet.text(row, 1), QStringLiteral("138%1").arg(x));
-        QCOMPARE(sheet.cell(row, 2)->textBytes, 0);
+        QCOMPARE(sheet.text(row, 2), QStringLiteral("地址%1").arg(x));
         QCOMPARE(sheet.cell(row, 7)->number, double(x));
         QCOMPARE(sheet.cell(row, 8)->number, x * 0.25);
     }
