@@ -111,8 +111,10 @@ fi
 export CUPS_SERVER="$socket"
 for q in a b; do
     # (lpadmin warns that printer drivers are deprecated; cups-pdf has no other way.)
+    # pdftocairo keeps the text of the job readable in the PDF written; the
+    # other renderers leave glyphs that pdftotext cannot read back.
     /usr/sbin/lpadmin -p "tolvi-pdf-$q" -E -v "cups-pdf:/tolvi-$q" -P "$ppd" -o PageSize=A4 \
-        2> >(grep -v deprecated >&2)
+        -o pdftops-renderer-default=pdftocairo 2> >(grep -v deprecated >&2)
 done
 /usr/sbin/lpadmin -d tolvi-pdf-a
 echo "export CUPS_SERVER='$socket'"
