@@ -313,10 +313,16 @@ SenderTexts TMainForm::senderTexts() const {
 
 void TMainForm::buildPrintMenus() {
     auto single = [this](Courier c) {
-        run([this, c] { printSingleWaybill(this, c, dm_->ADOQuery15, senderTexts()); });
+        run([this, c] {
+            printSingleWaybill(this, c, dm_->ADOQuery15, senderTexts(),
+                               [this] { showAllRecords(); });
+        });
     };
     auto batch = [this](Courier c) {
-        run([this, c] { printBatchWaybills(this, c, dm_->ADOQuery15, senderTexts()); });
+        run([this, c] {
+            printBatchWaybills(this, c, dm_->ADOQuery15, senderTexts(),
+                               [this] { showAllRecords(); });
+        });
     };
     fillCourierMenu(listMenu_->findChild<QMenu*>(QStringLiteral("singlePrintMenu")), single);
     fillCourierMenu(listMenu_->findChild<QMenu*>(QStringLiteral("batchPrintMenu")), batch);

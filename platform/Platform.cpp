@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrinter>
 #include <QSaveFile>
 
@@ -148,10 +149,7 @@ bool Platform::copyFile(QWidget* parent, const QString& src, const QString& dst,
 }
 
 bool paintPagesOn(QPrinter& printer, const PageSource& pages) {
-    if (pages.layout.isValid())
-        printer.setPageLayout(pages.layout);
-    // After the layout, which would switch it off again: positions are
-    // measured from the paper's edge on every printer.
+    // Positions are measured from the paper's edge on every printer.
     printer.setFullPage(true);
     if (!pages.title.isEmpty())
         printer.setDocName(pages.title);
@@ -175,6 +173,8 @@ bool renderPagesToPdf(const PageSource& pages, const QString& pdfPath) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(pdfPath);
+    if (pages.layout.isValid())
+        printer.setPageLayout(pages.layout);
     return paintPagesOn(printer, pages);
 }
 
@@ -185,6 +185,13 @@ void Platform::preview(QWidget* parent, const PageSource& pages) {
 
 bool Platform::print(QPrinter& printer, const PageSource& pages) {
     return paintPagesOn(printer, pages);
+}
+
+bool Platform::printDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage) {
+    QPrintDialog dialog(&printer, parent);
+    dialog.setWindowTitle(QStringLiteral("打印设置"));
+    dialog.setMinMax(minPage, maxPage);
+    return dialog.exec() == QDialog::Accepted;
 }
 
 } // namespace tolvi

@@ -26,6 +26,18 @@ struct PageSource {
     int pageCount = 0;
     std::function<void(QPainter&, int pageIndex)> paintPage;
     QString title; // document name for the printer
+
+    // The printer the pages are laid out for; empty for none (a PDF file).
+    QString printerName;
+    // Lays the pages out again for another printer and paper (layout in full
+    // page mode). Empty when the pages print the same on any printer.
+    std::function<PageSource(const QString& printerName, const QPageLayout& layout)> layFor;
+    // Under which name the preview remembers the seller's printer, paper,
+    // orientation and copies; empty: nothing is remembered.
+    QString printChoiceKey;
+    // Called once the pages first..last (0-based, of these pages) were handed
+    // to the printer without error.
+    std::function<void(QWidget* parent, int first, int last)> printed;
 };
 
 class Platform {
@@ -58,6 +70,9 @@ public:
     virtual void preview(QWidget* parent, const PageSource& pages);
     // Prints the pages at once on the given printer (no dialog).
     virtual bool print(QPrinter& printer, const PageSource& pages);
+    // The print dialog "打印设置" on the printer; pages minPage..maxPage may
+    // be chosen. Returns false when the seller cancels.
+    virtual bool printDialog(QWidget* parent, QPrinter& printer, int minPage, int maxPage);
 };
 
 Platform& platform();
@@ -66,7 +81,8 @@ void setPlatform(std::unique_ptr<Platform> replacement);
 
 // Renders the pages into a PDF file through QPrinter (same painting as print).
 bool renderPagesToPdf(const PageSource& pages, const QString& pdfPath);
-// Paints the pages on an already set-up printer; shared by print and PDF.
+// Paints the pages on an already set-up printer; shared by print and PDF. The
+// printer's paper and orientation stay as they are set: they are the seller's.
 bool paintPagesOn(QPrinter& printer, const PageSource& pages);
 
 } // namespace tolvi

@@ -1,6 +1,7 @@
 #include "platform/PreviewDialog.h"
 
 #include "platform/PreviewPageView.h"
+#include "platform/PrinterChoice.h"
 
 #include <QAction>
 #include <QLabel>
@@ -21,9 +22,11 @@ PreviewDialog::PreviewDialog(const PageSource& pages, QWidget* parent)
     setModal(true);
     setWindowFlags(windowFlags() | Qt::WindowMinMaxButtonsHint);
     resize(800, 600);
-    if (pages_.layout.isValid())
-        printer_.setPageLayout(pages_.layout);
-    printer_.setFullPage(true); // after the layout, which resets it
+    // The seller's last choice for this kind of pages, and the pages laid out
+    // for it, before anything shows them.
+    note_ = setUpPrinter(printer_, loadPrinterChoice(pages_.printChoiceKey), pages_.printerName,
+                         pages_.layout);
+    layForPrinter();
     if (!pages_.title.isEmpty())
         printer_.setDocName(pages_.title);
 
@@ -89,6 +92,11 @@ PreviewDialog::PreviewDialog(const PageSource& pages, QWidget* parent)
     layout->setSpacing(0);
     layout->addWidget(bar);
     layout->addWidget(scroll_, 1);
+    status_ = new QLabel(this);
+    status_->setAccessibleName(QStringLiteral("状态"));
+    status_->setContentsMargins(6, 2, 6, 2);
+    layout->addWidget(status_);
+    updateStatus();
     updateControls();
 }
 
@@ -177,13 +185,19 @@ void PreviewDialog::resizeEvent(QResizeEvent* event) {
 }
 
 void PreviewDialog::printSetup() {
-    QPrintDialog dialog(&printer_, this);
-    dialog.setWindowTitle(QStringLiteral("打印设置"));
-    dialog.setMinMax(1, std::max(1, pageCount()));
-    dialog.exec(); // the chosen printer and range stay for "打印"
+    if (!platform().printDialog(this, printer_, 1, std::max(1, pageCount())))
+        return; // the printer keeps what it had
+    savePrinterChoice(pages_.printChoiceKey, printerChoiceOf(printer_));
+    note_.clear();
+    if (layForPrinter())
+        pagesChanged();
+    updateStatus();
 }
 
 bool PreviewDialog::printPages() {
+    // Whatever changed the printer since, the pages print as laid out for it.
+    if (layForPrinter())
+        pagesChanged();
     if (pageCount() <= 0)
         return false;
     int from = 1, to = pageCount();
@@ -199,7 +213,11 @@ bool PreviewDialog::printPages() {
         if (pages_.paintPage)
             pages_.paintPage(p, from - 1 + i);
     };
-    return paintPagesOn(printer_, range);
+    if (!paintPagesOn(printer_, range))
+        return false;
+    if (pages_.printed)
+        pages_.printed(this, from - 1, to - 1);
+    return true;
 }
 
 } // namespace tolvi

@@ -39,6 +39,8 @@ public:
     // Prints the pages (in the printer's page range) on the current printer.
     bool printPages();
     void printSetup();
+    // The note under the page: printer, paper and what the preview had to change.
+    QString statusText() const;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,6 +51,11 @@ private:
     void applyFit();
     void updateControls();
     QSizeF viewportRoom() const;
+    // Lays the pages out again when the printer or its paper differs from
+    // what they were laid out for; true when it did.
+    bool layForPrinter();
+    void pagesChanged();
+    void updateStatus();
 
     PageSource pages_;
     QPrinter printer_;
@@ -63,6 +70,8 @@ private:
     QAction* next_;
     QAction* last_;
     QAction* print_;
+    QLabel* status_ = nullptr;
+    QString note_;
 };
 
 } // namespace tolvi

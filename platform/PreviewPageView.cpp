@@ -36,6 +36,13 @@ void PreviewPageView::setPixelsPerMm(double ppm) {
     update();
 }
 
+void PreviewPageView::pagesChanged() {
+    page_ = std::clamp(page_, 0, std::max(0, pages_.pageCount - 1));
+    cachedPage_ = -1;
+    updateSize();
+    update();
+}
+
 void PreviewPageView::updateSize() {
     const QSizeF paper = paperSizeMm() * pixelsPerMm_;
     setFixedSize(qCeil(paper.width()) + 2 * kBorder, qCeil(paper.height()) + 2 * kBorder);

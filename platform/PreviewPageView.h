@@ -18,6 +18,8 @@ public:
     void setPage(int index);
     double pixelsPerMm() const { return pixelsPerMm_; }
     void setPixelsPerMm(double ppm);
+    // The pages were laid out anew (another paper or page count): paints afresh.
+    void pagesChanged();
     // Pixels per millimetre of the paper at 100 %.
     double naturalPixelsPerMm() const;
     QSizeF paperSizeMm() const;

@@ -3,6 +3,7 @@
 #include "report/BandLayout.h"
 #include "report/ReportRenderer.h"
 #include "report/ReportUnits.h"
+#include "report/SnapshotLayout.h"
 
 #include <QPainter>
 
@@ -75,23 +76,8 @@ std::shared_ptr<const ReportSnapshot> Report::snapshot() const {
     }
     addKind(BandKind::Summary, -1);
 
-    PageGeometry geometry;
-    geometry.paperHeight = snap->page.paperSizeMm().height();
-    geometry.topMargin = page_.marginsMm.top();
-    geometry.bottomMargin = page_.marginsMm.bottom();
-    std::vector<BandRun> runs;
-    runs.reserve(order.size());
-    for (const PlacedBand& p : order) {
-        const Band& band = *bands_[static_cast<size_t>(p.band)];
-        runs.push_back({band.height() * snap->mmPerPx, band.alignToBottom()});
-    }
-    const BandLayoutResult layout = layoutBands(geometry, runs, printIfEmpty_);
-    snap->pages.resize(static_cast<size_t>(layout.pageCount));
-    for (size_t i = 0; i < order.size(); ++i) {
-        PlacedBand p = order[i];
-        p.topMm = layout.placements[i].top;
-        snap->pages[static_cast<size_t>(layout.placements[i].page)].push_back(p);
-    }
+    snap->printIfEmpty = printIfEmpty_;
+    layOutPages(*snap, order);
     return snap;
 }
 

@@ -29,6 +29,7 @@ struct ReportSnapshot {
     QTransform contentTransform;
     std::vector<Band> bands;
     std::vector<std::vector<PlacedBand>> pages;
+    bool printIfEmpty = true;
     QHash<QString, QStringList> fieldTexts; // bound field -> text of each record
     // Layouts of the texts that do not change from record to record; copies
     // of the snapshot share it, its entries being keyed by everything that

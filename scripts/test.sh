@@ -8,6 +8,10 @@ bash scripts/deps.sh $(cat scripts/packages.txt) $(cat scripts/test-packages.txt
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug >/dev/null
 cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
+# A private CUPS with PDF queues: the print tests send real jobs to it.
+cups_env="$(bash scripts/cups-start.sh)" # stops the run when it fails
+eval "$cups_env"
+trap 'bash scripts/cups-start.sh stop' EXIT
 ctest --test-dir build-test --output-on-failure -j"$(nproc)"
 if [ "${TOLVI_NO_SANITIZE:-0}" != 1 ]; then
   bash scripts/sanitize.sh build-asan

@@ -24,10 +24,11 @@ void paintPage(QPainter& p, const CalibrationSample& sample, const PrintCalibrat
     p.fillRect(QRectF(20, 18, 172, 36), Qt::white);
     const QColor ink(20, 20, 20);
     paintTextMm(p, {22, 20}, QStringLiteral("打印校准页"), 5, ink, true);
-    paintTextMm(
-        p, {22, 28},
-        QStringLiteral("打印机：%1    快递：%2").arg(printerName, courierCaption(sample.courier())),
-        3, ink);
+    paintTextMm(p, {22, 28},
+                QStringLiteral("打印机：%1    快递：%2    报表：%3")
+                    .arg(printerName, courierCaption(sample.courier()),
+                         waybillReportCaption(sample.reportKind())),
+                3, ink);
     paintTextMm(
         p, {22, 33},
         QStringLiteral("水平偏移 %1 毫米    垂直偏移 %2 毫米    水平缩放 %3%    垂直缩放 %4%")
@@ -36,7 +37,9 @@ void paintPage(QPainter& p, const CalibrationSample& sample, const PrintCalibrat
             .arg(c.scaleYPercent, 0, 'f', 1),
         3, ink);
     paintTextMm(p, {22, 40},
-                QStringLiteral("十字线是单张打印时各栏文字的左上角（已含上面的校准值）。"), 3, ink);
+                QStringLiteral("十字线是%1时第一张快递单各栏文字的左上角（已含上面的校准值）。")
+                    .arg(waybillReportCaption(sample.reportKind())),
+                3, ink);
     paintTextMm(
         p, {22, 45},
         QStringLiteral("把本页叠在空白面单上对着光看：面单栏位在十字线右边或下边多少毫米，"), 3,
@@ -70,15 +73,17 @@ void paintPage(QPainter& p, const CalibrationSample& sample, const PrintCalibrat
 } // namespace
 
 PageSource calibrationPageSource(Courier courier, const PrintCalibration& c,
-                                 const QString& printerName) {
+                                 const QString& printerName, WaybillReportKind report) {
     auto sample = std::make_shared<CalibrationSample>();
     sample->setCourier(courier);
+    sample->setReport(report);
     const PrintCalibration value = c.clamped();
     PageSource pages;
     pages.layout = sample->pageLayout();
     pages.layout.setMode(QPageLayout::FullPageMode);
     pages.pageCount = 1;
     pages.title = QStringLiteral("打印校准页");
+    pages.printerName = printerName;
     pages.paintPage = [sample, value, printerName](QPainter& p, int) {
         paintPage(p, *sample, value, printerName);
     };

@@ -18,6 +18,11 @@ void CalibrationPreview::setCourier(Courier courier) {
     update();
 }
 
+void CalibrationPreview::setReport(WaybillReportKind kind) {
+    sample_.setReport(kind);
+    update();
+}
+
 void CalibrationPreview::setCalibration(const PrintCalibration& c) {
     calibration_ = c.clamped();
     update();

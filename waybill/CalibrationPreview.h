@@ -18,6 +18,7 @@ public:
     explicit CalibrationPreview(QWidget* parent = nullptr);
 
     void setCourier(Courier courier);
+    void setReport(WaybillReportKind kind);
     void setCalibration(const PrintCalibration& c);
     void setUnprintableMargins(const QMarginsF& marginsMm);
     const CalibrationSample& sample() const { return sample_; }

@@ -1,13 +1,14 @@
 #pragma once
-// A private single-waybill report placed for one courier, with sample texts:
-// it tells where the single run puts the band and each item on the paper, and
-// paints the sample waybill for the calibration preview. The program's own
-// reports are never touched.
+// Private single and batch waybill reports placed for one courier, with
+// sample texts: they tell where the single or the batch run puts the band
+// (page 1's) and each item on the paper, and paint the sample waybill for the
+// calibration preview. The program's own reports are never touched.
 
 #include "report/ReportRenderer.h"
 #include "waybill/Calibration.h"
 #include "waybill/Courier.h"
 #include "waybill/WaybillItem.h"
+#include "waybill/WaybillReportKind.h"
 
 #include <QPageLayout>
 #include <QPointF>
@@ -22,6 +23,8 @@ class QPainter;
 namespace tolvi {
 
 class TForm8;
+class TForm9;
+class WaybillReport;
 
 QString waybillItemCaption(WaybillItem item); // "寄件人姓名", …
 
@@ -34,6 +37,8 @@ public:
 
     void setCourier(Courier courier);
     Courier courier() const { return courier_; }
+    void setReport(WaybillReportKind kind);
+    WaybillReportKind reportKind() const { return kind_; }
 
     QPageLayout pageLayout() const; // the sheet, with no margins
     QSizeF paperMm() const;
@@ -45,8 +50,13 @@ public:
     void paint(QPainter& painter, const PrintCalibration& c) const;
 
 private:
+    void freeze();
+    WaybillReport& form() const;
+
     Courier courier_ = Courier::STO;
-    std::unique_ptr<TForm8> form_;
+    WaybillReportKind kind_ = WaybillReportKind::Single;
+    std::unique_ptr<TForm8> single_;
+    std::unique_ptr<TForm9> batch_;
     std::shared_ptr<const report::ReportSnapshot> snapshot_;
 };
 

@@ -8,35 +8,12 @@
 namespace tolvi {
 namespace {
 
-QString courierCode(Courier courier) {
-    switch (courier) {
-    case Courier::STO:
-        return QStringLiteral("STO");
-    case Courier::YTO:
-        return QStringLiteral("YTO");
-    case Courier::ZTO:
-        return QStringLiteral("ZTO");
-    case Courier::SF:
-        return QStringLiteral("SF");
-    case Courier::YUNDA:
-        return QStringLiteral("YUNDA");
-    case Courier::TTK:
-        return QStringLiteral("TTK");
-    case Courier::ZJS:
-        return QStringLiteral("ZJS");
-    case Courier::HUITONG:
-        return QStringLiteral("HUITONG");
-    case Courier::EMS:
-        return QStringLiteral("EMS");
-    }
-    return {};
-}
-
 // Printer names may hold slashes and backslashes, which the settings read as
 // key separators, so the name is percent-encoded into the value name.
-QString valueName(const QString& printerName, Courier courier) {
+QString valueName(const QString& printerName, Courier courier, WaybillReportKind report) {
     const QString printer = printerName.isEmpty() ? kPdfPrinterName : printerName;
-    return courierCode(courier) + QLatin1Char('@') +
+    const QString kind = report == WaybillReportKind::Batch ? QStringLiteral("-batch") : QString();
+    return courierCode(courier) + kind + QLatin1Char('@') +
            QString::fromLatin1(QUrl::toPercentEncoding(printer));
 }
 
@@ -47,15 +24,25 @@ std::optional<QString>& printerOverride() {
 
 } // namespace
 
-PrintCalibration loadCalibration(const QString& printerName, Courier courier) {
-    const QString text = SettingsStore::read(kKeyCalibration, valueName(printerName, courier));
+PrintCalibration loadCalibration(const QString& printerName, Courier courier,
+                                 WaybillReportKind report) {
+    if (report == WaybillReportKind::Batch) {
+        const QString text =
+            SettingsStore::read(kKeyCalibration, valueName(printerName, courier, report));
+        if (const auto c = PrintCalibration::fromText(text))
+            return *c;
+    }
+    const QString text = SettingsStore::read(
+        kKeyCalibration, valueName(printerName, courier, WaybillReportKind::Single));
     return PrintCalibration::fromText(text).value_or(PrintCalibration{});
 }
 
-void saveCalibration(const QString& printerName, Courier courier, const PrintCalibration& c) {
+void saveCalibration(const QString& printerName, Courier courier, const PrintCalibration& c,
+                     WaybillReportKind report) {
     const PrintCalibration value = c.clamped();
-    SettingsStore::write(kKeyCalibration, valueName(printerName, courier),
-                         value.isIdentity() ? QString() : value.toText());
+    const bool remove = value.isIdentity() && report == WaybillReportKind::Single;
+    SettingsStore::write(kKeyCalibration, valueName(printerName, courier, report),
+                         remove ? QString() : value.toText());
 }
 
 QString printRunPrinterName() {
@@ -68,8 +55,8 @@ void setPrintRunPrinterForTesting(std::optional<QString> printerName) {
     printerOverride() = std::move(printerName);
 }
 
-PrintCalibration printRunCalibration(Courier courier) {
-    return loadCalibration(printRunPrinterName(), courier);
+PrintCalibration printRunCalibration(Courier courier, WaybillReportKind report) {
+    return loadCalibration(printRunPrinterName(), courier, report);
 }
 
 } // namespace tolvi

@@ -1,9 +1,12 @@
 #pragma once
-// Calibrations kept in the user's settings, one per printer and courier.
-// Nothing stored means no correction.
+// Calibrations kept in the user's settings, one per printer, courier and
+// report. Nothing stored means no correction. Values stored before the batch
+// report had its own are the single report's, and the batch report's too
+// until the seller sets that one.
 
 #include "waybill/Calibration.h"
 #include "waybill/Courier.h"
+#include "waybill/WaybillReportKind.h"
 
 #include <QString>
 #include <optional>
@@ -16,9 +19,13 @@ inline const QString kKeyCalibration = QStringLiteral("\\Software\\brimvale\\kdd
 inline const QString kPdfPrinterName = QStringLiteral("PDF");
 
 // Identity when nothing (or nothing readable) is stored.
-PrintCalibration loadCalibration(const QString& printerName, Courier courier);
-// Clamps before storing; the identity removes the stored value.
-void saveCalibration(const QString& printerName, Courier courier, const PrintCalibration& c);
+PrintCalibration loadCalibration(const QString& printerName, Courier courier,
+                                 WaybillReportKind report = WaybillReportKind::Single);
+// Clamps before storing; for the single report the identity removes the
+// stored value (the batch report keeps it, so it no longer follows the
+// single report's).
+void saveCalibration(const QString& printerName, Courier courier, const PrintCalibration& c,
+                     WaybillReportKind report = WaybillReportKind::Single);
 
 // The printer print runs will use: the default printer, empty when none.
 QString printRunPrinterName();
@@ -26,7 +33,8 @@ QString printRunPrinterName();
 // nullopt restores the real lookup.
 void setPrintRunPrinterForTesting(std::optional<QString> printerName);
 
-// What a print run for the courier applies.
-PrintCalibration printRunCalibration(Courier courier);
+// What a print run for the courier on the default printer applies.
+PrintCalibration printRunCalibration(Courier courier,
+                                     WaybillReportKind report = WaybillReportKind::Single);
 
 } // namespace tolvi

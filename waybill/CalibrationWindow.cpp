@@ -47,6 +47,9 @@ CalibrationWindow::CalibrationWindow(QWidget* parent, const QStringList& printer
     courierBox_ = new QComboBox(this);
     for (Courier c : kAllCouriers)
         courierBox_->addItem(courierCaption(c), int(c));
+    reportBox_ = new QComboBox(this);
+    for (WaybillReportKind k : {WaybillReportKind::Single, WaybillReportKind::Batch})
+        reportBox_->addItem(waybillReportCaption(k), int(k));
     const double maxOffset = PrintCalibration::kMaxOffsetMm;
     offsetX_ = numberBox(-maxOffset, maxOffset, 0, this);
     offsetY_ = numberBox(-maxOffset, maxOffset, 0, this);
@@ -64,6 +67,7 @@ CalibrationWindow::CalibrationWindow(QWidget* parent, const QStringList& printer
     };
     addRow(QStringLiteral("打印机："), printerBox_);
     addRow(QStringLiteral("快递公司："), courierBox_);
+    addRow(QStringLiteral("报表："), reportBox_);
     addRow(QStringLiteral("水平偏移(毫米)："), offsetX_);
     addRow(QStringLiteral("垂直偏移(毫米)："), offsetY_);
     addRow(QStringLiteral("水平缩放(%)："), scaleX_);
@@ -117,6 +121,8 @@ CalibrationWindow::CalibrationWindow(QWidget* parent, const QStringList& printer
             &CalibrationWindow::selectionChanged);
     connect(courierBox_, &QComboBox::currentIndexChanged, this,
             &CalibrationWindow::selectionChanged);
+    connect(reportBox_, &QComboBox::currentIndexChanged, this,
+            &CalibrationWindow::selectionChanged);
     for (QDoubleSpinBox* box : {offsetX_, offsetY_, scaleX_, scaleY_})
         connect(box, &QDoubleSpinBox::valueChanged, this, &CalibrationWindow::valuesChanged);
 
@@ -129,6 +135,14 @@ QString CalibrationWindow::printerName() const {
 
 Courier CalibrationWindow::courier() const {
     return Courier(courierBox_->currentData().toInt());
+}
+
+WaybillReportKind CalibrationWindow::reportKind() const {
+    return WaybillReportKind(reportBox_->currentData().toInt());
+}
+
+void CalibrationWindow::selectReport(WaybillReportKind kind) {
+    reportBox_->setCurrentIndex(reportBox_->findData(int(kind)));
 }
 
 void CalibrationWindow::selectPrinter(const QString& name) {
@@ -164,17 +178,25 @@ void CalibrationWindow::valuesChanged() {
 void CalibrationWindow::loadStored() {
     loadedPrinter_ = printerName();
     loadedCourier_ = courier();
-    stored_ = loadCalibration(loadedPrinter_, loadedCourier_);
+    loadedReport_ = reportKind();
+    stored_ = loadCalibration(loadedPrinter_, loadedCourier_, loadedReport_);
     preview_->setCourier(loadedCourier_);
+    preview_->setReport(loadedReport_);
     const QMarginsF m = unprintableMarginsMm(loadedPrinter_, preview_->paper());
     preview_->setUnprintableMargins(m);
-    marginsLabel_->setText(m.isNull()
-                               ? QStringLiteral("不能打印的边距：无")
-                               : QStringLiteral("不能打印的边距(毫米)：左 %1  上 %2  右 %3  下 %4")
-                                     .arg(m.left(), 0, 'f', 1)
-                                     .arg(m.top(), 0, 'f', 1)
-                                     .arg(m.right(), 0, 'f', 1)
-                                     .arg(m.bottom(), 0, 'f', 1));
+    // Which printer, courier and report the values are for, stated plainly:
+    // each is calibrated on its own.
+    const QString forWhat = QStringLiteral("以下校准值用于：打印机“%1”，%2，%3")
+                                .arg(loadedPrinter_, courierCaption(loadedCourier_),
+                                     waybillReportCaption(loadedReport_));
+    marginsLabel_->setText(forWhat + QLatin1Char('\n') +
+                           (m.isNull()
+                                ? QStringLiteral("不能打印的边距：无")
+                                : QStringLiteral("不能打印的边距(毫米)：左 %1  上 %2  右 %3  下 %4")
+                                      .arg(m.left(), 0, 'f', 1)
+                                      .arg(m.top(), 0, 'f', 1)
+                                      .arg(m.right(), 0, 'f', 1)
+                                      .arg(m.bottom(), 0, 'f', 1)));
     setCalibration(stored_);
 }
 
@@ -185,7 +207,7 @@ void CalibrationWindow::offerToSave() {
         return;
     if (platform().question(this, unsavedQuestionText(), windowTitle(), MsgButtons::YesNo,
                             MsgButton::Yes) == MsgButton::Yes) {
-        saveCalibration(loadedPrinter_, loadedCourier_, calibration());
+        saveCalibration(loadedPrinter_, loadedCourier_, calibration(), loadedReport_);
         stored_ = calibration();
     }
 }
@@ -196,8 +218,8 @@ void CalibrationWindow::selectionChanged() {
 }
 
 void CalibrationWindow::save() {
-    saveCalibration(printerName(), courier(), calibration());
-    stored_ = loadCalibration(printerName(), courier());
+    saveCalibration(printerName(), courier(), calibration(), reportKind());
+    stored_ = loadCalibration(printerName(), courier(), reportKind());
     platform().information(this, savedText(), windowTitle());
 }
 
@@ -206,7 +228,8 @@ void CalibrationWindow::resetToNone() {
 }
 
 void CalibrationWindow::printCalibrationPage() {
-    platform().preview(this, calibrationPageSource(courier(), calibration(), printerName()));
+    platform().preview(
+        this, calibrationPageSource(courier(), calibration(), printerName(), reportKind()));
 }
 
 void CalibrationWindow::done(int result) {

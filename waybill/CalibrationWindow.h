@@ -1,11 +1,13 @@
 #pragma once
-// "打印校准": the seller picks a printer and a courier, enters how far (and
+// "打印校准": the seller picks a printer, a courier and a report (single or
+// batch, whose bands stand apart on the paper), enters how far (and
 // how much stretched) the printer misses the form, watches the sample waybill
-// move in the preview, prints the calibration page and saves. Print runs on
-// that printer then apply the stored values to every item.
+// move in the preview, prints the calibration page and saves. Print runs of
+// that report on that printer then apply the stored values to every item.
 
 #include "waybill/Calibration.h"
 #include "waybill/Courier.h"
+#include "waybill/WaybillReportKind.h"
 
 #include <QDialog>
 
@@ -26,8 +28,10 @@ public:
 
     QString printerName() const;
     Courier courier() const;
+    WaybillReportKind reportKind() const;
     void selectPrinter(const QString& name);
     void selectCourier(Courier courier);
+    void selectReport(WaybillReportKind kind);
     PrintCalibration calibration() const; // as the boxes show it
     void setCalibration(const PrintCalibration& c);
     bool isModified() const { return calibration() != stored_; }
@@ -38,6 +42,7 @@ public:
 
     QComboBox* printerBox() const { return printerBox_; }
     QComboBox* courierBox() const { return courierBox_; }
+    QComboBox* reportBox() const { return reportBox_; }
     QDoubleSpinBox* offsetXBox() const { return offsetX_; }
     QDoubleSpinBox* offsetYBox() const { return offsetY_; }
     QDoubleSpinBox* scaleXBox() const { return scaleX_; }
@@ -58,6 +63,7 @@ private:
 
     QComboBox* printerBox_;
     QComboBox* courierBox_;
+    QComboBox* reportBox_;
     QDoubleSpinBox* offsetX_;
     QDoubleSpinBox* offsetY_;
     QDoubleSpinBox* scaleX_;
@@ -73,6 +79,7 @@ private:
     // for them.
     QString loadedPrinter_;
     Courier loadedCourier_ = Courier::STO;
+    WaybillReportKind loadedReport_ = WaybillReportKind::Single;
     PrintCalibration stored_;
     bool loading_ = false;
 };

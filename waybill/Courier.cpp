@@ -61,4 +61,28 @@ bool separatorAfterInMenu(Courier courier) {
     return courier == Courier::ZTO || courier == Courier::HUITONG;
 }
 
+QString courierCode(Courier courier) {
+    switch (courier) {
+    case Courier::STO:
+        return QStringLiteral("STO");
+    case Courier::YTO:
+        return QStringLiteral("YTO");
+    case Courier::ZTO:
+        return QStringLiteral("ZTO");
+    case Courier::SF:
+        return QStringLiteral("SF");
+    case Courier::YUNDA:
+        return QStringLiteral("YUNDA");
+    case Courier::TTK:
+        return QStringLiteral("TTK");
+    case Courier::ZJS:
+        return QStringLiteral("ZJS");
+    case Courier::HUITONG:
+        return QStringLiteral("HUITONG");
+    case Courier::EMS:
+        return QStringLiteral("EMS");
+    }
+    return {};
+}
+
 } // namespace tolvi

@@ -13,6 +13,8 @@ inline constexpr std::array<Courier, 9> kAllCouriers = {
     Courier::STO, Courier::YTO, Courier::ZTO,     Courier::SF, Courier::YUNDA,
     Courier::TTK, Courier::ZJS, Courier::HUITONG, Courier::EMS};
 
+// The courier's short code in the settings ("STO", "YTO", …).
+QString courierCode(Courier courier);
 // The caption of the courier's entry in the print menus.
 QString courierCaption(Courier courier);
 // The courier's name in the courier lists; empty for ZJS, which has none.

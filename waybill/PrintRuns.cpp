@@ -2,24 +2,40 @@
 
 #include "data/db/Dataset.h"
 #include "platform/Platform.h"
-#include "waybill/CalibrationStore.h"
 #include "waybill/DatasetReportData.h"
+#include "waybill/MarkPrinted.h"
 #include "waybill/WaybillLayout.h"
+#include "waybill/WaybillPages.h"
 
 namespace tolvi {
 
 namespace {
 
-// The report's pages with the default printer's calibration for the courier
-// applied to every item; the report itself keeps no calibration afterwards.
-PageSource calibratedPages(report::Report& report, Courier courier) {
-    report.setContentTransform(printRunCalibration(courier).transform());
-    PageSource pages = report.pageSource();
+// The report frozen for the run; the pages are laid out and calibrated for
+// the printer later, when the preview knows it.
+std::shared_ptr<const WaybillRun> startRun(report::Report& report, Courier courier,
+                                           WaybillReportKind kind, QList<qint64> recordIds,
+                                           db::Dataset* list,
+                                           const std::function<void()>& reloadList) {
+    auto run = std::make_shared<WaybillRun>();
+    run->courier = courier;
+    run->kind = kind;
     report.setContentTransform({});
-    // Positions count from the paper's edge: a layout in full-page mode keeps
-    // the printer from moving the origin to its printable area.
-    pages.layout.setMode(QPageLayout::FullPageMode);
-    return pages;
+    run->report = report.snapshot();
+    run->recordIds = std::move(recordIds);
+    db::Connection* connection = list->connection();
+    std::function<void()> reload = reloadList;
+    if (!reload)
+        reload = [list] {
+            const QString sort = list->sortSpec();
+            list->open();
+            if (!sort.isEmpty())
+                list->sort(sort);
+        };
+    run->printed = [connection, reload](QWidget* parent, const QList<qint64>& printed) {
+        offerToMarkPrinted(parent, connection, printed, reload);
+    };
+    return run;
 }
 
 } // namespace
@@ -29,7 +45,7 @@ QString noRecordToPrintText() {
 }
 
 void printSingleWaybill(QWidget* parent, Courier courier, db::Dataset* list,
-                        const SenderTexts& sender) {
+                        const SenderTexts& sender, const std::function<void()>& reloadList) {
     TForm8& form = *TForm8::instance();
     setSenderItems(form, sender.name, sender.mobile, sender.address);
     if (!list || !list->isOpen() || list->recNo() < 0 || list->recNo() >= list->recordCount()) {
@@ -42,11 +58,13 @@ void printSingleWaybill(QWidget* parent, Courier courier, db::Dataset* list,
     form.QRRichText2->setLines(list->fieldByName(QStringLiteral("c")).asString());
     applyCourierLayout(form, courier);
     form.report().setData(nullptr);
-    platform().preview(parent, calibratedPages(form.report(), courier));
+    platform().preview(parent,
+                       waybillPages(startRun(form.report(), courier, WaybillReportKind::Single,
+                                             {list->rowid(list->recNo())}, list, reloadList)));
 }
 
 void printBatchWaybills(QWidget* parent, Courier courier, db::Dataset* list,
-                        const SenderTexts& sender) {
+                        const SenderTexts& sender, const std::function<void()>& reloadList) {
     TForm9& form = *TForm9::instance();
     setSenderItems(form, sender.name, sender.mobile, sender.address);
     applyCourierLayout(form, courier);
@@ -59,7 +77,12 @@ void printBatchWaybills(QWidget* parent, Courier courier, db::Dataset* list,
     // The pages take their copy of the records before the preview opens.
     const DatasetReportData data(list);
     form.report().setData(&data);
-    const PageSource pages = calibratedPages(form.report(), courier);
+    QList<qint64> ids;
+    ids.reserve(list->recordCount());
+    for (int r = 0; r < list->recordCount(); ++r)
+        ids.append(list->rowid(r));
+    const PageSource pages = waybillPages(
+        startRun(form.report(), courier, WaybillReportKind::Batch, ids, list, reloadList));
     form.report().setData(nullptr);
     platform().preview(parent, pages);
 }

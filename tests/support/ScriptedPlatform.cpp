@@ -1,6 +1,11 @@
 #include "support/ScriptedPlatform.h"
 
+#include "platform/PreviewDialog.h"
+
+#include <QAbstractButton>
+#include <QAction>
 #include <QPrinter>
+#include <QToolBar>
 
 namespace tolvi::test {
 
@@ -57,9 +62,14 @@ bool ScriptedPlatform::openUrl(const QUrl& url) {
     return true;
 }
 
-void ScriptedPlatform::preview(QWidget*, const PageSource& pages) {
+void ScriptedPlatform::preview(QWidget* parent, const PageSource& pages) {
     ++previews;
     lastPreview = pages;
+    if (!previewScripts.isEmpty()) {
+        PreviewDialog dialog(pages, parent);
+        previewScripts.dequeue()(dialog);
+        return;
+    }
     if (!previewPdfPaths.isEmpty())
         renderPagesToPdf(pages, previewPdfPaths.dequeue());
 }
@@ -71,6 +81,49 @@ bool ScriptedPlatform::print(QPrinter& printer, const PageSource& pages) {
     if (!printPdfPaths.isEmpty())
         return renderPagesToPdf(pages, printPdfPaths.dequeue());
     return true;
+}
+
+bool ScriptedPlatform::printDialog(QWidget*, QPrinter& printer, int minPage, int maxPage) {
+    ++printDialogs;
+    if (printDialogAnswers.isEmpty())
+        return false;
+    const PrintDialogAnswer a = printDialogAnswers.dequeue();
+    if (!a.accept)
+        return false;
+    // What QPrintDialog does with the seller's choice on accepting.
+    if (a.printerName.isEmpty()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(a.outputFile);
+    } else {
+        printer.setPrinterName(a.printerName);
+    }
+    if (a.paper.isValid())
+        printer.setPageSize(a.paper);
+    printer.setPageOrientation(a.orientation);
+    printer.setCopyCount(a.copies);
+    if (a.fromPage > 0) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(std::clamp(a.fromPage, minPage, maxPage),
+                          std::clamp(a.toPage, minPage, maxPage));
+    } else {
+        printer.setPrintRange(QPrinter::AllPages);
+    }
+    return true;
+}
+
+void clickPreviewButton(PreviewDialog& dialog, const QString& caption) {
+    for (QToolBar* bar : dialog.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (a->text() == caption) {
+                a->trigger();
+                return;
+            }
+    for (QAbstractButton* b : dialog.findChildren<QAbstractButton*>())
+        if (b->text() == caption) {
+            b->click();
+            return;
+        }
+    qFatal("no preview button %s", qPrintable(caption));
 }
 
 } // namespace tolvi::test

@@ -7,11 +7,27 @@
 #include "platform/Platform.h"
 
 #include <QList>
+#include <QPageSize>
 #include <QQueue>
 #include <QString>
 #include <QStringList>
 
+namespace tolvi {
+class PreviewDialog;
+}
+
 namespace tolvi::test {
+
+// What the seller picks in the print dialog "打印设置".
+struct PrintDialogAnswer {
+    bool accept = true;
+    QString printerName; // empty: print to outputFile
+    QString outputFile;
+    QPageSize paper; // invalid: the printer's paper stays
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    int copies = 1;
+    int fromPage = 0, toPage = 0; // 0: all pages
+};
 
 struct Message {
     enum Kind { Warning, Information, Error, Question } kind;
@@ -37,6 +53,11 @@ public:
     int prints = 0;
     PageSource lastPrint;
     int lastPrinterResolution = 0; // dots per inch of the printer handed to print()
+    // Each preview() with a script queued opens the program's real preview
+    // window and hands it to the script in place of a person.
+    QQueue<std::function<void(PreviewDialog&)>> previewScripts;
+    QQueue<PrintDialogAnswer> printDialogAnswers; // unexpected dialogs are cancelled
+    int printDialogs = 0;
 
     QStringList texts() const;
     QString lastText() const { return messages.isEmpty() ? QString() : messages.last().text; }
@@ -55,6 +76,10 @@ public:
     void preview(QWidget*, const PageSource& pages) override;
     // Never reaches a real printer.
     bool print(QPrinter& printer, const PageSource& pages) override;
+    bool printDialog(QWidget*, QPrinter& printer, int minPage, int maxPage) override;
 };
+
+// Triggers the preview window's toolbar button of that caption.
+void clickPreviewButton(PreviewDialog& dialog, const QString& caption);
 
 } // namespace tolvi::test

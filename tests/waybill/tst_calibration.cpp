@@ -66,6 +66,7 @@ private Q_SLOTS:
     void storedText_data();
     void storedText();
     void settingsPerPrinterAndCourier();
+    void settingsPerReport();
     void printerChoices();
 
     void runs_data();
@@ -73,8 +74,10 @@ private Q_SLOTS:
     void scaleAboutBandTopLeft_data();
     void scaleAboutBandTopLeft();
     void pagesPaintFromThePaperEdge();
+    void eachReportPrintsWithItsOwn();
 
     void calibrationPage();
+    void calibrationPageOfTheBatch();
     void window();
 
 private:
@@ -170,6 +173,30 @@ void TestCalibration::settingsPerPrinterAndCourier() {
 
     QCOMPARE(printRunPrinterName(), kPrinter);
     QCOMPARE(printRunCalibration(Courier::EMS), (PrintCalibration{-3.2, 4.1, 101, 99}));
+}
+
+// Values stored before the batch report had its own stay the single
+// report's and serve the batch report until the seller sets one for it.
+void TestCalibration::settingsPerReport() {
+    const auto single = WaybillReportKind::Single, batch = WaybillReportKind::Batch;
+    SettingsStore::write(kKeyCalibration, QStringLiteral("EMS@%1").arg(kPdfPrinterName),
+                         QStringLiteral("1.5;2.0;100.0;100.0"));
+    const PrintCalibration old{1.5, 2.0, 100, 100};
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, single), old);
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, batch), old);
+
+    saveCalibration(QString(), Courier::EMS, {-1, 8.5, 100, 100}, batch);
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, batch),
+             (PrintCalibration{-1, 8.5, 100, 100}));
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, single), old);
+    QCOMPARE(loadCalibration(kPrinter, Courier::EMS, batch), PrintCalibration{});
+
+    // None set for the batch report stays none, whatever the single's.
+    saveCalibration(QString(), Courier::EMS, {}, batch);
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, batch), PrintCalibration{});
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, single), old);
+    saveCalibration(QString(), Courier::EMS, {}, single);
+    QCOMPARE(loadCalibration(QString(), Courier::EMS, single), PrintCalibration{});
 }
 
 void TestCalibration::printerChoices() {
@@ -287,6 +314,26 @@ void TestCalibration::pagesPaintFromThePaperEdge() {
     }
 }
 
+// A batch value moves the batch run only; the single run keeps its own.
+void TestCalibration::eachReportPrintsWithItsOwn() {
+    const auto plainSingle = run(false, Courier::STO);
+    const auto plainBatch = run(true, Courier::STO);
+    saveCalibration(kPrinter, Courier::STO, {1.0, 0, 100, 100}, WaybillReportKind::Single);
+    saveCalibration(kPrinter, Courier::STO, {0, -8.5, 100, 100}, WaybillReportKind::Batch);
+    const auto single = run(false, Courier::STO);
+    const auto batch = run(true, Courier::STO);
+    QCOMPARE(single.size(), plainSingle.size());
+    QCOMPARE(batch.size(), plainBatch.size());
+    for (int i = 0; i < single.size(); ++i)
+        QVERIFY2(std::abs(single[i].xMin - plainSingle[i].xMin - 1.0) < 0.1 &&
+                     std::abs(single[i].yMin - plainSingle[i].yMin) < 0.1,
+                 qPrintable(describe(single[i])));
+    for (int i = 0; i < batch.size(); ++i)
+        QVERIFY2(std::abs(batch[i].xMin - plainBatch[i].xMin) < 0.1 &&
+                     std::abs(batch[i].yMin - plainBatch[i].yMin + 8.5) < 0.1,
+                 qPrintable(describe(batch[i])));
+}
+
 void TestCalibration::calibrationPage() {
     for (Courier c : {Courier::EMS, Courier::ZJS}) {
         CalibrationSample sample;
@@ -305,6 +352,8 @@ void TestCalibration::calibrationPage() {
         }
         const QString text = test::readPdfText(env_->path(QStringLiteral("page1.pdf")));
         QVERIFY(text.contains(QStringLiteral("打印校准页")));
+        QVERIFY2(text.contains(kPrinter) && text.contains(QStringLiteral("单张打印")),
+                 qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("+2.5")) && text.contains(QStringLiteral("-1.0")),
                  qPrintable(text));
 
@@ -330,13 +379,34 @@ void TestCalibration::calibrationPage() {
     }
 }
 
+void TestCalibration::calibrationPageOfTheBatch() {
+    CalibrationSample sample;
+    sample.setCourier(Courier::SF);
+    sample.setReport(WaybillReportKind::Batch);
+    QCOMPARE(sample.bandRectMm().topLeft(), QPointF(10, 297 - 8 - 435 * kMmPerPx));
+    const PageSource pages =
+        calibrationPageSource(Courier::SF, {}, kPrinter, WaybillReportKind::Batch);
+    QCOMPARE(pages.printerName, kPrinter); // the preview starts on that printer
+    const QString pdf = env_->path(QStringLiteral("batchpage.pdf"));
+    QVERIFY(renderPagesToPdf(pages, pdf));
+    QVERIFY(test::readPdfText(pdf).contains(QStringLiteral("批量打印")));
+    const QPoint p = *courierLayout(Courier::SF).position(WaybillItem::RecipientName);
+    const QPointF at = sample.bandRectMm().topLeft() + QPointF(p) * kMmPerPx;
+    bool found = false;
+    for (const auto& w : test::readPdfWords(pdf))
+        found = found || (w.text == waybillItemCaption(WaybillItem::RecipientName) &&
+                          std::abs(w.xMin - at.x() - kCrosshairCaptionDxMm) < 0.15 &&
+                          std::abs(w.yMin - at.y() - kCrosshairCaptionDyMm) < 0.6);
+    QVERIFY(found);
+}
+
 void TestCalibration::window() {
     auto* platform = env_->platform();
     const QStringList printers{QStringLiteral("PrinterA"), kPrinter};
     {
         CalibrationWindow w(nullptr, printers);
         QCOMPARE(w.windowTitle(), QStringLiteral("打印校准"));
-        for (const char* caption : {"打印机：", "快递公司：", "水平偏移(毫米)：",
+        for (const char* caption : {"打印机：", "快递公司：", "报表：", "水平偏移(毫米)：",
                                     "垂直偏移(毫米)：", "水平缩放(%)：", "垂直缩放(%)："}) {
             bool labelled = false;
             for (QLabel* l : w.findChildren<QLabel*>())
@@ -399,11 +469,30 @@ void TestCalibration::window() {
         QCOMPARE(loadCalibration(kPrinter, Courier::EMS), (PrintCalibration{2.5, -1.0, 100, 100}));
         QCOMPARE(loadCalibration(QStringLiteral("PrinterA"), Courier::EMS), PrintCalibration{});
 
+        // The batch report has its values apart; the window names what they are for.
+        platform->clear();
+        w.selectPrinter(kPrinter);
+        w.selectReport(WaybillReportKind::Batch);
+        QCOMPARE(w.calibration(), (PrintCalibration{2.5, -1.0, 100, 100})); // the single's, so far
+        bool named = false;
+        for (QLabel* l : w.findChildren<QLabel*>())
+            named = named || (l->text().contains(kPrinter) && l->text().contains("批量打印"));
+        QVERIFY(named);
+        w.offsetYBox()->setValue(-9.5);
+        w.save();
+        QCOMPARE(loadCalibration(kPrinter, Courier::EMS, WaybillReportKind::Batch),
+                 (PrintCalibration{2.5, -9.5, 100, 100}));
+        QCOMPARE(loadCalibration(kPrinter, Courier::EMS), (PrintCalibration{2.5, -1.0, 100, 100}));
+        w.selectReport(WaybillReportKind::Single);
+        QCOMPARE(w.calibration(), (PrintCalibration{2.5, -1.0, 100, 100}));
+        w.selectPrinter(QStringLiteral("PrinterA"));
+        platform->clear();
+
         // Closing with unsaved values asks too; Yes stores them.
         w.scaleXBox()->setValue(101);
         platform->answers.enqueue(MsgButton::Yes);
         w.reject();
-        QCOMPARE(platform->messages.size(), 2);
+        QCOMPARE(platform->messages.size(), 1);
         QCOMPARE(loadCalibration(QStringLiteral("PrinterA"), Courier::EMS),
                  (PrintCalibration{0, 0, 101, 100}));
     }
