@@ -1,7 +1,8 @@
 #pragma once
 // The platform of the benchmark: no person answers, so every question gets
-// "是", file dialogs return the prepared path and the preview writes a PDF
-// (or, in first-page mode, paints only the first page as a preview would).
+// "是" (or "继续"), file dialogs return the prepared path and the preview
+// writes a PDF (or, in first-page mode, paints only the first page as a
+// preview would).
 
 #include "platform/Platform.h"
 
@@ -25,9 +26,10 @@ public:
     void warning(QWidget*, const QString&, const QString&) override {}
     void information(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString& text) override;
-    tolvi::MsgButton question(QWidget*, const QString&, const QString&, tolvi::MsgButtons,
+    tolvi::MsgButton question(QWidget*, const QString&, const QString&, tolvi::MsgButtons buttons,
                               tolvi::MsgButton) override {
-        return tolvi::MsgButton::Yes;
+        return buttons == tolvi::MsgButtons::ContinueCancel ? tolvi::MsgButton::Continue
+                                                            : tolvi::MsgButton::Yes;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {
         return savePath_;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QSaveFile>
 
 namespace tolvi {
@@ -55,6 +56,14 @@ MsgButton Platform::question(QWidget* parent, const QString& text, const QString
                              MsgButtons buttons, MsgButton defaultButton) {
     QMessageBox box(QMessageBox::Question, captionOr(caption, QStringLiteral("确认")), text,
                     QMessageBox::NoButton, parent);
+    if (buttons == MsgButtons::ContinueCancel) {
+        QPushButton* goOn = box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
+        QPushButton* stop = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);
+        box.setDefaultButton(defaultButton == MsgButton::Continue ? goOn : stop);
+        box.setEscapeButton(stop);
+        box.exec();
+        return box.clickedButton() == goOn ? MsgButton::Continue : MsgButton::Cancel;
+    }
     auto std = [](MsgButton b) {
         switch (b) {
         case MsgButton::Ok:
@@ -66,6 +75,7 @@ MsgButton Platform::question(QWidget* parent, const QString& text, const QString
         case MsgButton::No:
             return QMessageBox::No;
         case MsgButton::None:
+        case MsgButton::Continue:
             break;
         }
         return QMessageBox::NoButton;

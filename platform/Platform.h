@@ -14,9 +14,10 @@ class QWidget;
 
 namespace tolvi {
 
-enum class MsgButton { None, Ok, Cancel, Yes, No };
+enum class MsgButton { None, Ok, Cancel, Yes, No, Continue };
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+// ContinueCancel: "继续" (answered Continue) and "取消".
+enum class MsgButtons { Ok, OkCancel, YesNo, ContinueCancel };
 
 // Something that paints pages. The painter handed to paintPage is set up in
 // millimetres measured from the paper's physical top-left corner, whatever

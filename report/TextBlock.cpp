@@ -1,13 +1,53 @@
 #include "report/TextBlock.h"
 
+#include <QFontMetricsF>
+#include <QHash>
 #include <QTextLayout>
 #include <algorithm>
+#include <mutex>
 
 namespace tolvi::report {
 namespace {
 
+// Room given to measurements that land on a box's edge to the last bit.
+constexpr double kEps = 1e-3; // text units
+
+// How far glyphs of the font reach above and below their baseline, in text
+// units. A line counts as whole when its glyphs are: the line box of a CJK
+// font (a quarter em taller than the 宋体 the reports were drawn for) may
+// overhang a box that shows every glyph of it.
+struct Ink {
+    double above = 0, below = 0;
+};
+
+Ink inkOf(const QFont& font) {
+    static std::mutex mutex;
+    static QHash<QString, Ink> known;
+    const QString key = font.key() + QLatin1Char('/') + QString::number(font.pointSizeF());
+    const std::lock_guard<std::mutex> lock(mutex);
+    const auto it = known.constFind(key);
+    if (it != known.constEnd())
+        return *it;
+    // An ideograph, Latin ascenders and descenders, full-width brackets.
+    const QRectF r = QFontMetricsF(font).tightBoundingRect(QStringLiteral("国Åg（）|"));
+    const Ink ink{std::max(0.0, -r.top()), std::max(0.0, r.bottom())};
+    known.insert(key, ink);
+    return ink;
+}
+
+// The characters of a laid-out line that end within width.
+int columnsWithin(const QTextLine& line, double width) {
+    int n = line.xToCursor(width, QTextLine::CursorBetweenCharacters) - line.textStart();
+    n = std::clamp(n, 0, line.textLength());
+    while (n > 0 && line.cursorToX(line.textStart() + n) > width + kEps)
+        --n;
+    return n;
+}
+
+// cutAtWidth: a one-line label in a fixed box keeps only the characters
+// that fit whole in its width.
 void layoutParagraph(const QString& paragraph, const QFont& font, double width, bool wrap,
-                     double& y, TextBlock& block) {
+                     bool cutAtWidth, double& y, TextBlock& block) {
     auto shared = std::make_shared<QTextLayout>(paragraph, font);
     QTextLayout& layout = *shared;
     const int index = static_cast<int>(block.paragraphs.size());
@@ -21,10 +61,19 @@ void layoutParagraph(const QString& paragraph, const QFont& font, double width, 
         QTextLine line = layout.createLine();
         if (!line.isValid())
             break;
-        if (wrap)
+        if (wrap) {
             line.setLineWidth(width);
-        else
+        } else {
             line.setNumColumns(paragraph.size());
+            if (cutAtWidth && line.naturalTextWidth() > width + kEps) {
+                block.cut = true;
+                const int n = columnsWithin(line, width);
+                layout.endLayout();
+                if (n > 0)
+                    layoutParagraph(paragraph.left(n), font, width, false, false, y, block);
+                return;
+            }
+        }
         TextBlockLine l;
         l.paragraph = index;
         l.line = line.lineNumber();
@@ -60,11 +109,10 @@ bool TextBlock::fitsBox() const {
     // Slanted glyphs may reach past their advance, so they keep the clip.
     if (font.italic())
         return false;
-    constexpr double eps = 1e-6;
-    const double w = boxMm.width() * kTextUnitsPerMm + eps;
-    const double h = boxMm.height() * kTextUnitsPerMm + eps;
+    const double w = boxMm.width() * kTextUnitsPerMm + kEps;
+    const double h = boxMm.height() * kTextUnitsPerMm + kEps;
     return std::all_of(lines.begin(), lines.end(), [w, h](const TextBlockLine& l) {
-        return l.x >= -1e-6 && l.x + l.width <= w && l.top >= 0 && l.top + l.height <= h;
+        return l.x >= -kEps && l.x + l.width <= w && l.top >= 0 && l.top + l.height <= h;
     });
 }
 
@@ -84,8 +132,9 @@ TextBlock layoutText(const ReportItem& item, const QString& text, double mmPerPx
     if (!item.isRichText() && !grows && !wrap)
         t.replace(QLatin1Char('\n'), QLatin1Char(' ')); // a plain label is one line
     double y = 0;
+    const bool cutAtWidth = !grows && !wrap;
     for (const QString& paragraph : t.split(QLatin1Char('\n')))
-        layoutParagraph(paragraph, block.font, boxW, wrap, y, block);
+        layoutParagraph(paragraph, block.font, boxW, wrap, cutAtWidth, y, block);
 
     if (grows) {
         double w = 0;
@@ -98,10 +147,16 @@ TextBlock layoutText(const ReportItem& item, const QString& text, double mmPerPx
             QRectF(x, block.boxMm.y(), wMm, std::max(block.boxMm.height(), y / kTextUnitsPerMm));
         block.clip = false;
     } else {
-        // A fixed box shows only the lines that start inside it; the one cut by
-        // the lower edge is clipped when painted.
-        block.lines.erase(std::remove_if(block.lines.begin(), block.lines.end(),
-                                         [boxH](const TextBlockLine& l) { return l.top >= boxH; }),
+        // A fixed box shows only the lines that fit in it whole.
+        const Ink ink = inkOf(block.font);
+        const auto outside = [&](const TextBlockLine& l) {
+            const bool out = l.baseline - ink.above < -kEps ||
+                             l.baseline + ink.below > boxH + kEps || l.width > boxW + kEps;
+            if (out && !l.text.isEmpty())
+                block.cut = true;
+            return out;
+        };
+        block.lines.erase(std::remove_if(block.lines.begin(), block.lines.end(), outside),
                           block.lines.end());
     }
     const double width = block.boxMm.width() * kTextUnitsPerMm;

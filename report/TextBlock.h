@@ -1,7 +1,8 @@
 #pragma once
-// Lays out the text of one item: word wrap inside a fixed box with the lines
-// below its lower edge dropped, or one line per paragraph for a label that
-// grows with its text.
+// Lays out the text of one item: word wrap inside a fixed box, or one line
+// per paragraph for a label that grows with its text. A fixed box shows a
+// line only when the line fits in it whole: half glyphs on a courier's form
+// read as a misprint, so what does not fit is left out and marked as cut.
 
 #include "report/ReportItem.h"
 
@@ -28,6 +29,7 @@ struct TextBlockLine {
 struct TextBlock {
     QRectF boxMm; // the item's box in mm from the band's corner, grown if it grows
     bool clip = true;
+    bool cut = false; // a fixed box left some of the text out
     QFont font;
     std::vector<TextBlockLine> lines;
     // The shaped paragraphs the lines come from: painting draws their glyphs

@@ -4,6 +4,7 @@
 #include "platform/Platform.h"
 #include "waybill/DatasetReportData.h"
 #include "waybill/MarkPrinted.h"
+#include "waybill/RunChecks.h"
 #include "waybill/WaybillLayout.h"
 #include "waybill/WaybillPages.h"
 
@@ -57,6 +58,8 @@ void printSingleWaybill(QWidget* parent, Courier courier, db::Dataset* list,
     form.QRLabel4->setText(list->fieldByName(QStringLiteral("b")).asString());
     form.QRRichText2->setLines(list->fieldByName(QStringLiteral("c")).asString());
     applyCourierLayout(form, courier);
+    if (!checkSingleRun(parent, form))
+        return;
     form.report().setData(nullptr);
     platform().preview(parent,
                        waybillPages(startRun(form.report(), courier, WaybillReportKind::Single,
@@ -74,6 +77,8 @@ void printBatchWaybills(QWidget* parent, Courier courier, db::Dataset* list,
         platform().warning(parent, noRecordToPrintText());
         return;
     }
+    if (!checkBatchRun(parent, form, list))
+        return;
     // The pages take their copy of the records before the preview opens.
     const DatasetReportData data(list);
     form.report().setData(&data);

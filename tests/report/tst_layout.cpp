@@ -120,6 +120,8 @@ void TestLayout::fixedBoxWrapsAndClips() {
     QVERIFY(block.lines.front().text.size() < 12);
     QVERIFY(shown.size() < 12);
     QVERIFY(QStringLiteral("张三丰李四光王五月赵六合").startsWith(shown));
+    QVERIFY(block.cut);
+    QVERIFY(!layoutText(item, QStringLiteral("张三丰"), k).cut);
 }
 
 void TestLayout::richTextCutAtLowerEdge() {
@@ -136,9 +138,15 @@ void TestLayout::richTextCutAtLowerEdge() {
     QVERIFY(block.lines.size() >= 2 && block.lines.size() < 8);
     for (size_t i = 0; i < block.lines.size(); ++i)
         QCOMPARE(block.lines[i].text, box.lines().at(static_cast<int>(i)));
+    // Three lines fit whole; the fourth starts inside the box but its glyphs
+    // would reach past the lower edge, so it is left out, not drawn in half.
     const double lineH = block.lines.front().height;
-    const auto kept = static_cast<size_t>(std::ceil(73 * k * kTextUnitsPerMm / lineH));
-    QCOMPARE(block.lines.size(), kept);
+    QVERIFY(3 * lineH < 73 * k * kTextUnitsPerMm);
+    QCOMPARE(block.lines.size(), size_t(3));
+    QVERIFY(block.cut);
+    QVERIFY(block.fitsBox());
+    box.setLines(QStringLiteral("一\n二\n三"));
+    QVERIFY(!layoutText(box, box.text(), k).cut);
 }
 
 void TestLayout::growingLabelKeepsItsEdge_data() {

@@ -42,7 +42,8 @@ private Q_SLOTS:
     void textLandsAtReportPixelRule();
     void detailPerRecordWithTitleAndSummary();
     void emptyDataPrintsNoDetailUnlessAsked();
-    void clippedLinesAreNotPrinted();
+    void onlyWholeLinesArePrinted_data();
+    void onlyWholeLinesArePrinted();
     void songtiIsEmbeddedCjkFont();
     void pagesStayAsMadeWhenReportChanges();
     void framesRulesAndOpaqueItems();
@@ -72,10 +73,11 @@ void TestRender::textLandsAtReportPixelRule() {
     r.setContentTransform(QTransform::fromTranslate(shiftMm, shiftMm));
     Band* band = r.addBand(BandKind::Detail, 403);
     band->setAlignToBottom(true);
-    ReportItem* a = band->addLabel(QStringLiteral("a"), 94, 75, 200, 24, QStringLiteral("Hello"));
+    // Boxes tall enough for a whole line at every resolution of the table.
+    ReportItem* a = band->addLabel(QStringLiteral("a"), 94, 75, 200, 30, QStringLiteral("Hello"));
     a->setFont(font(14, true));
     a->setAutoSize(grows);
-    ReportItem* b = band->addLabel(QStringLiteral("b"), 645, 151, 60, 20, QStringLiteral("World"));
+    ReportItem* b = band->addLabel(QStringLiteral("b"), 645, 151, 60, 26, QStringLiteral("World"));
     b->setFont(font(12));
     const QString pdf = tmp_.filePath(QStringLiteral("rule.pdf"));
     QVERIFY(renderPagesToPdf(r.pageSource(), pdf));
@@ -176,28 +178,64 @@ void TestRender::emptyDataPrintsNoDetailUnlessAsked() {
     QCOMPARE(texts(test::readPdfWords(pdf)), QStringList({"TITLE", "LINE", "SUM"}));
 }
 
-void TestRender::clippedLinesAreNotPrinted() {
+void TestRender::onlyWholeLinesArePrinted_data() {
+    QTest::addColumn<int>("kind"); // ItemKind
+    QTest::addColumn<bool>("wrap");
+    QTest::addColumn<QSize>("box"); // report pixels
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("printed");
+    // The sender name's box holds one line of 14 pt: the second line would
+    // start inside it and show the upper half of its glyphs.
+    QTest::newRow("name, words") << int(ItemKind::Label) << true << QSize(62, 24)
+                                 << "AAAA BBBB CCCC DDDD" << QStringList{"AAAA"};
+    QTest::newRow("name, 4 characters")
+        << int(ItemKind::Label) << true << QSize(62, 24) << "张三丰李" << QStringList{"张三丰"};
+    QTest::newRow("address, 5 lines") << int(ItemKind::RichText) << true << QSize(273, 77)
+                                      << "L1\nL2\nL3\nL4\nL5" << QStringList{"L1", "L2", "L3"};
+    QTest::newRow("address, 3 lines") << int(ItemKind::RichText) << true << QSize(273, 77)
+                                      << "L1\nL2\nL3" << QStringList{"L1", "L2", "L3"};
+    // A one-line label keeps the characters that fit whole in its width.
+    QTest::newRow("one line, too wide")
+        << int(ItemKind::Label) << false << QSize(40, 24) << "ABCDEFGH" << QStringList{"ABC"};
+}
+
+void TestRender::onlyWholeLinesArePrinted() {
+    QFETCH(int, kind);
+    QFETCH(bool, wrap);
+    QFETCH(QSize, box);
+    QFETCH(QString, text);
+    QFETCH(QStringList, printed);
     Report r;
     r.setResolution(96);
+    r.page().paper = QPageSize(QPageSize::A4);
     r.page().marginsMm = QMarginsF(10, 10, 10, 8);
-    Band* band = r.addBand(BandKind::Detail, 100);
-    ReportItem* name =
-        band->addLabel(QStringLiteral("n"), 95, 59, 62, 24, QStringLiteral("AAAA BBBB CCCC DDDD"));
-    name->setWordWrap(true);
-    name->setFont(font(14, true));
-    const QString pdf = tmp_.filePath(QStringLiteral("clip.pdf"));
+    Band* band = r.addBand(BandKind::Detail, 300);
+    ReportItem* item =
+        band->addItem(ItemKind(kind), QStringLiteral("i"), 95, 59, box.width(), box.height());
+    item->setLines(text);
+    item->setWordWrap(wrap);
+    item->setFont(font(14, true));
+    const QString pdf = tmp_.filePath(QStringLiteral("whole.pdf"));
     QVERIFY(renderPagesToPdf(r.pageSource(), pdf));
     const auto words = test::readPdfWords(pdf);
-    const double k = 25.4 / 96, top = 10 + 59 * k, bottom = top + 24 * k;
-    QVERIFY(!words.isEmpty());
-    QCOMPARE(words.first().text, QStringLiteral("AAAA"));
-    QVERIFY(std::abs(words.first().yMin - top) < 0.5);
-    QVERIFY(!texts(words).contains(QStringLiteral("CCCC")));
-    QVERIFY(!texts(words).contains(QStringLiteral("DDDD")));
-    for (const auto& w : words) {
-        QVERIFY(w.yMin < bottom);
-        QVERIFY(w.xMax < 10 + (95 + 62) * k + 0.5);
-    }
+    QCOMPARE(texts(words), printed);
+    const double k = 25.4 / 96;
+    const QRectF boxMm(10 + 95 * k, 10 + 59 * k, box.width() * k, box.height() * k);
+    // pdftotext gives each word its font's line box, which at 14 pt reaches
+    // half a millimetre past the glyphs; a half line would reach 3 mm out.
+    for (const auto& w : words)
+        QVERIFY2(boxMm.adjusted(-0.05, -0.6, 0.05, 0.6)
+                     .contains(QRectF(QPointF(w.xMin, w.yMin), QPointF(w.xMax, w.yMax))),
+                 qPrintable(QStringLiteral("%1: %2..%3, %4..%5 in %6..%7, %8..%9")
+                                .arg(w.text)
+                                .arg(w.xMin)
+                                .arg(w.xMax)
+                                .arg(w.yMin)
+                                .arg(w.yMax)
+                                .arg(boxMm.left())
+                                .arg(boxMm.right())
+                                .arg(boxMm.top())
+                                .arg(boxMm.bottom())));
 }
 
 void TestRender::songtiIsEmbeddedCjkFont() {

@@ -86,6 +86,10 @@ private Q_SLOTS:
     void batchFollowsFilterAndSort();
     void emptyList();
     void nullRecipientFieldsPrintEmpty();
+    void singleRunRefusesEmptyRecipient_data();
+    void singleRunRefusesEmptyRecipient();
+    void cutTextsAreNamedBeforeThePreview();
+    void growingTextOffThePaperIsNamed();
 
 private:
     QList<test::PdfWord> run(bool batch, Courier c, const SenderTexts& sender = kSender);
@@ -211,6 +215,7 @@ void TestPrintRuns::zjsSenderNameCopyKeepsPreviousPosition() {
 void TestPrintRuns::longSenderNameWrapsAndIsCut() {
     SenderTexts sender = kSender;
     sender.name = QStringLiteral("AAAA BBBB CCCC DDDD");
+    env_->platform()->answers.enqueue(MsgButton::Continue);
     const auto words = run(false, Courier::STO, sender);
     const double bandTop = 297 - 8 - 403 * kMmPerPx;
     QList<QRectF> boxes; // SenderName and SenderNameCopy, 62 x 24 each
@@ -238,6 +243,7 @@ void TestPrintRuns::addressCutAtItsBox() {
     sender.address = QStringLiteral("L1\nL2\nL3\nL4\nL5\nL6\nL7\nL8\nL9");
     const QPoint p = *courierLayout(Courier::YTO).position(WaybillItem::SenderAddress);
     for (bool batch : {false, true}) {
+        env_->platform()->answers.enqueue(MsgButton::Continue);
         const auto words = run(batch, Courier::YTO, sender);
         const double bandTop = batch ? batchPlace(0).second : 297 - 8 - 403 * kMmPerPx;
         const double top = bandTop + p.y() * kMmPerPx;
@@ -247,10 +253,11 @@ void TestPrintRuns::addressCutAtItsBox() {
         for (const auto& w : words)
             if (w.page == 0 && w.text.startsWith(QLatin1Char('L'))) {
                 lines.append(w.text);
-                QVERIFY2(w.yMin < bottom, qPrintable(describe(words)));
+                // The word's box is its line box, up to 0.5 mm below the glyphs.
+                QVERIFY2(w.yMax < bottom + 0.6, qPrintable(describe(words)));
             }
-        QVERIFY2(lines.size() >= 3 && lines.size() < 6, qPrintable(lines.join(' ')));
-        QCOMPARE(lines, QStringList({"L1", "L2", "L3", "L4", "L5"}).mid(0, lines.size()));
+        // Three whole lines; the fourth would have shown its upper half.
+        QCOMPARE(lines, QStringList({"L1", "L2", "L3"}));
     }
 }
 
@@ -313,6 +320,122 @@ void TestPrintRuns::nullRecipientFieldsPrintEmpty() {
 
     words = run(true, Courier::EMS);
     QCOMPARE(words.size(), 3 * 8 + 6);
+}
+
+void TestPrintRuns::singleRunRefusesEmptyRecipient_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("mobile");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("all NULL") << QString() << QString() << QString() << true;
+    QTest::newRow("all empty") << ""
+                               << ""
+                               << "" << true;
+    QTest::newRow("blanks and NULL") << " " << QString() << "\r\n" << true;
+    QTest::newRow("mobile only") << QString() << "13800000009" << QString() << false;
+    QTest::newRow("address only") << ""
+                                  << ""
+                                  << "RAddr9" << false;
+}
+
+void TestPrintRuns::singleRunRefusesEmptyRecipient() {
+    QFETCH(QString, name);
+    QFETCH(QString, mobile);
+    QFETCH(QString, address);
+    QFETCH(bool, refused);
+    insert(name, mobile, address, QStringLiteral("申通快递"), QStringLiteral("未打印"));
+    dm_->ADOQuery15->open();
+    dm_->ADOQuery15->last();
+    auto* platform = env_->platform();
+    const auto words = run(false, Courier::EMS);
+    QCOMPARE(platform->previews, refused ? 0 : 1);
+    if (refused) {
+        QCOMPARE(platform->messages.size(), 1);
+        QCOMPARE(platform->messages[0].kind, test::Message::Warning);
+        QCOMPARE(
+            platform->messages[0].text,
+            QStringLiteral("当前记录的收件人姓名、收件人手机和收件地址都是空的，无法打印快递单！"));
+        platform->previewPdfPaths.clear();
+    } else {
+        QVERIFY(platform->messages.isEmpty());
+        QCOMPARE(words.size(), 6); // the sender block and the one recipient text
+    }
+    // The batch prints every record as it is, the empty one included.
+    run(true, Courier::EMS);
+    QCOMPARE(platform->previews, refused ? 1 : 2);
+}
+
+void TestPrintRuns::cutTextsAreNamedBeforeThePreview() {
+    SenderTexts sender = kSender;
+    sender.name = QStringLiteral("张三丰李");
+    dm_->ADOConnection1->exec(QStringLiteral(
+        "update data set c = '浙江省\n杭州市\n西湖区\n文三路100号' where a = 'RName2'"));
+    dm_->ADOQuery15->open();
+    auto* platform = env_->platform();
+    const QString head = QStringLiteral("以下 %1 张快递单的内容超出格子，将被截断：\n");
+
+    // 取消: no preview.
+    dm_->ADOQuery15->moveTo(1);
+    QVERIFY(run(false, Courier::EMS, sender).isEmpty());
+    QCOMPARE(platform->previews, 0);
+    QCOMPARE(platform->messages.size(), 1);
+    QCOMPARE(platform->messages[0].kind, test::Message::Question);
+    QCOMPARE(platform->messages[0].text,
+             head.arg(1) + QStringLiteral("第 1 张（RName1）：寄件人姓名、寄件人姓名(副联)"));
+    platform->previewPdfPaths.clear();
+
+    // 继续: the preview shows the three characters that fit, whole.
+    platform->clear();
+    platform->answers.enqueue(MsgButton::Continue);
+    auto words = run(false, Courier::EMS, sender);
+    QCOMPARE(platform->previews, 1);
+    QCOMPARE(platform->messages.size(), 1);
+    const double bandTop = 297 - 8 - 403 * kMmPerPx;
+    const QPoint p = *courierLayout(Courier::EMS).position(WaybillItem::SenderName);
+    expectWords(words,
+                {{QStringLiteral("张三丰"), 0, 10 + p.x() * kMmPerPx, bandTop + p.y() * kMmPerPx}});
+    for (const auto& w : words)
+        QVERIFY2(!w.text.contains(QStringLiteral("李")), qPrintable(describe(words)));
+
+    // The batch names the sender's items once and the record of the long address.
+    platform->clear();
+    platform->answers.enqueue(MsgButton::Continue);
+    words = run(true, Courier::EMS, sender);
+    QCOMPARE(platform->previews, 2);
+    QCOMPARE(platform->messages.size(), 1);
+    QCOMPARE(platform->messages[0].text,
+             head.arg(3) + QStringLiteral("每张：寄件人姓名、寄件人姓名(副联)\n"
+                                          "第 3 张（RName2）：收件地址"));
+    QStringList address;
+    for (const auto& w : words)
+        if (w.page == 1 && w.yMin > 150)
+            address.append(w.text);
+    QVERIFY2(address.contains(QStringLiteral("西湖区")), qPrintable(describe(words)));
+    QVERIFY2(!address.contains(QStringLiteral("文三路100号")), qPrintable(describe(words)));
+
+    // Texts that fit ask nothing.
+    dm_->ADOConnection1->exec(QStringLiteral("update data set c = 'RAddr2' where a = 'RName2'"));
+    dm_->ADOQuery15->open();
+    platform->clear();
+    run(true, Courier::EMS, kSender);
+    dm_->ADOQuery15->moveTo(0);
+    run(false, Courier::EMS, kSender);
+    QVERIFY(platform->messages.isEmpty());
+    QCOMPARE(platform->previews, 4);
+}
+
+void TestPrintRuns::growingTextOffThePaperIsNamed() {
+    // YUNDA puts the recipient's telephone near the right edge of the form.
+    dm_->ADOConnection1->exec(QStringLiteral(
+        "update data set b = '13800000000 转 12345678 或 13900000000' where a = 'RName0'"));
+    dm_->ADOQuery15->open();
+    env_->platform()->answers.enqueue(MsgButton::Cancel);
+    run(true, Courier::YUNDA);
+    QCOMPARE(env_->platform()->previews, 0);
+    QCOMPARE(env_->platform()->lastText(),
+             QStringLiteral("以下 1 张快递单的内容超出格子，将被截断：\n"
+                            "第 1 张（RName0）：收件人手机"));
+    env_->platform()->previewPdfPaths.clear();
 }
 
 QTEST_MAIN(TestPrintRuns)
