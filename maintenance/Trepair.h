@@ -23,9 +23,15 @@ public:
         afterReopen_ = std::move(afterReopen);
     }
 
+    // Runs at close, after a successful restore, once the restored file is
+    // open and before afterReopen (the login log starts a new row there).
+    void setAfterRestore(std::function<void()> afterRestore) {
+        afterRestore_ = std::move(afterRestore);
+    }
+
     // The design text of the backup path box.
     static QString defaultBackupPath();
-    // Empty when path holds a database of this program, else why not.
+    // Empty when path holds a sound database of this program, else why not.
     static QString databaseFileProblem(const QString& path);
 
     QScrollArea* scrollArea;
@@ -47,6 +53,8 @@ private:
     void reopenDatabase();
 
     std::function<void()> afterReopen_;
+    std::function<void()> afterRestore_;
+    bool restored_ = false;
     QString lastChosenFile_;
     bool connectionClosed_ = false;
 };
