@@ -201,6 +201,8 @@ void Trepair::openBackupButtonClick() {
 }
 
 void Trepair::restoreButtonClick() {
+    if (restoreGuard_ && !restoreGuard_())
+        return;
     const QString source = restorePathBox->text();
     if (source.isEmpty() || !QFileInfo(source).isFile()) {
         platform().information(this, QStringLiteral("备份数据库没找到!"));

@@ -29,6 +29,11 @@ public:
         afterRestore_ = std::move(afterRestore);
     }
 
+    // Asked before every restore; a restore goes ahead only on true
+    // (operators of reduced rights must give the super administrator's
+    // password). No guard lets everybody restore.
+    void setRestoreGuard(std::function<bool()> guard) { restoreGuard_ = std::move(guard); }
+
     // The design text of the backup path box.
     static QString defaultBackupPath();
     // Empty when path holds a sound database of this program, else why not.
@@ -54,6 +59,7 @@ private:
 
     std::function<void()> afterReopen_;
     std::function<void()> afterRestore_;
+    std::function<bool()> restoreGuard_;
     bool restored_ = false;
     QString lastChosenFile_;
     bool connectionClosed_ = false;

@@ -3,6 +3,7 @@
 #include "data/Dm.h"
 #include "data/Mylib.h"
 #include "data/Schema.h"
+#include "operators/AdminPasswordDialog.h"
 #include "operators/PasswordKeyFilter.h"
 #include "platform/Platform.h"
 
@@ -186,10 +187,7 @@ void Tuserglfm::loginButtonClick() {
     runCommand(this, [this] {
         const QString password = adminPasswordBox->text().trimmed();
         db::Dataset* q = runner();
-        openQuery(q, QStringLiteral("select username from userdb where passwd='") +
-                         sqlText(password) + QStringLiteral("'") +
-                         QStringLiteral(" and username='") + kSuperAdministrator +
-                         QStringLiteral("'"));
+        openQuery(q, superAdministratorCheckSql(password));
         if (q->recordCount() == 1) {
             platform().information(this, QStringLiteral("超级管理员登录成功！"));
             setUnlocked(true);
