@@ -12,6 +12,7 @@
 #include "import/Texcell.h"
 #include "import/WorkbookLoader.h"
 #include "maintenance/Trepair.h"
+#include "operators/AdminPasswordDialog.h"
 #include "operators/OperatorSession.h"
 #include "operators/Tchangepassfm.h"
 #include "operators/Tuserglfm.h"
@@ -167,12 +168,24 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
         networkPoints->activateWindow();
     };
     c.upgrade = [upgrade, &main] { upgrade->checkNow(&main); };
-    c.backup = [&main] {
-        main.openSingleWindow<Trepair>([&main](QWidget* p) {
-            return new Trepair(p, [&main] {
+    c.backup = [&main, &dm] {
+        main.openSingleWindow<Trepair>([&main, &dm](QWidget* p) {
+            auto* window = new Trepair(p, [&main] {
                 main.showAllRecords();
                 main.show();
             });
+            // The session's row belongs to the replaced file: the restored
+            // one gets a row of its own, which the close then stamps.
+            window->setAfterRestore([&main, &dm] {
+                if (operatorSession().loggedIn)
+                    main.setSessionId(writeSessionRow(dm.ADOQuery1));
+            });
+            window->setRestoreGuard([window] {
+                return operatorSession().isSuperAdministrator() ||
+                       AdminPasswordDialog::confirm(window, QStringLiteral("恢复数据库"),
+                                                    QStringLiteral("data.mdb"));
+            });
+            return window;
         });
         main.hide();
     };

@@ -16,26 +16,20 @@ QString numberColumn(const QString& name) {
         .arg(name);
 }
 
-QString dataTable() {
-    QStringList cols;
-    for (char c = 'a'; c <= 'z'; ++c)
-        cols.append(QStringLiteral("\"%1\" TEXT").arg(QLatin1Char(c)));
-    for (int n = 1; n <= 9; ++n)
-        cols.append(numberColumn(QString::number(n)));
-    for (int d = 1; d <= 6; ++d)
-        cols.append(QStringLiteral("day%1 TEXT").arg(d));
-    return QStringLiteral("CREATE TABLE data (%1)").arg(cols.join(QStringLiteral(", ")));
+// A column's definition in a new database, from its name.
+QString columnDefinition(const QString& name) {
+    if (name == QLatin1String("ID"))
+        return QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT");
+    if (name == QLatin1String("a5") || (name.size() == 1 && name.at(0).isDigit()))
+        return numberColumn(name);
+    return QStringLiteral("\"%1\" TEXT").arg(name);
 }
 
-QString data1Table() {
-    QStringList cols{QStringLiteral("ID INTEGER PRIMARY KEY AUTOINCREMENT")};
-    for (char c = 'a'; c <= 'z'; ++c)
-        cols.append(QStringLiteral("\"%1\" TEXT").arg(QLatin1Char(c)));
-    for (const char* n : {"1", "2", "3", "4", "a5", "6", "7", "8", "9"})
-        cols.append(numberColumn(QString::fromLatin1(n)));
-    for (int d = 1; d <= 6; ++d)
-        cols.append(QStringLiteral("day%1 TEXT").arg(d));
-    return QStringLiteral("CREATE TABLE data1 (%1)").arg(cols.join(QStringLiteral(", ")));
+QString createTable(const QString& table) {
+    QStringList cols;
+    for (const QString& name : schemaColumns(table))
+        cols.append(columnDefinition(name));
+    return QStringLiteral("CREATE TABLE %1 (%2)").arg(table, cols.join(QStringLiteral(", ")));
 }
 
 } // namespace
@@ -59,8 +53,8 @@ void createNewDatabase(const QString& path) {
     c.openFile(path, kDatabasePassword);
     c.begin();
     try {
-        c.execBound(dataTable(), {});
-        c.execBound(data1Table(), {});
+        c.execBound(createTable(QStringLiteral("data")), {});
+        c.execBound(createTable(QStringLiteral("data1")), {});
         c.execBound(QStringLiteral("CREATE TABLE post (a TEXT, b TEXT, c TEXT, d TEXT)"), {});
         c.execBound(QStringLiteral("CREATE TABLE rz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
                                    "username TEXT, btime TEXT, jtime TEXT)"),
@@ -73,6 +67,43 @@ void createNewDatabase(const QString& path) {
         c.rollback();
         throw;
     }
+}
+
+QStringList schemaTables() {
+    return {QStringLiteral("data"), QStringLiteral("data1"), QStringLiteral("post"),
+            QStringLiteral("rz"), QStringLiteral("userdb")};
+}
+
+QStringList schemaColumns(const QString& table) {
+    QStringList cols;
+    auto letters = [&cols] {
+        for (char c = 'a'; c <= 'z'; ++c)
+            cols.append(QString(QLatin1Char(c)));
+    };
+    auto days = [&cols] {
+        for (int d = 1; d <= 6; ++d)
+            cols.append(QStringLiteral("day%1").arg(d));
+    };
+    if (table == QLatin1String("data")) {
+        letters();
+        for (int n = 1; n <= 9; ++n)
+            cols.append(QString::number(n));
+        days();
+    } else if (table == QLatin1String("data1")) {
+        cols.append(QStringLiteral("ID"));
+        letters();
+        for (const char* n : {"1", "2", "3", "4", "a5", "6", "7", "8", "9"})
+            cols.append(QString::fromLatin1(n));
+        days();
+    } else if (table == QLatin1String("post")) {
+        cols = {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")};
+    } else if (table == QLatin1String("rz")) {
+        cols = {QStringLiteral("id"), QStringLiteral("username"), QStringLiteral("btime"),
+                QStringLiteral("jtime")};
+    } else if (table == QLatin1String("userdb")) {
+        cols = {QStringLiteral("username"), QStringLiteral("passwd")};
+    }
+    return cols;
 }
 
 QStringList missingTables(const db::Connection& c) {

@@ -18,6 +18,10 @@ QString mainConnectionString(const QString& dataSource = QStringLiteral("data.md
 // initial password, an empty post. Fails (DbError) when path exists.
 void createNewDatabase(const QString& path);
 
+// The tables of this program's database and each one's columns, in order.
+QStringList schemaTables();
+QStringList schemaColumns(const QString& table);
+
 namespace db {
 class Connection;
 }

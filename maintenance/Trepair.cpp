@@ -3,6 +3,7 @@
 #include "data/Dm.h"
 #include "data/Mylib.h"
 #include "data/Schema.h"
+#include "maintenance/DatabaseCheck.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 
@@ -122,44 +123,49 @@ QString Trepair::defaultBackupPath() {
 }
 
 QString Trepair::databaseFileProblem(const QString& path) {
-    try {
-        db::Connection c;
-        c.openFile(path, kDatabasePassword);
-        const QStringList missing = missingTables(c);
-        if (!missing.isEmpty())
-            return QStringLiteral("文件缺少数据表：%1").arg(missing.join(QStringLiteral("、")));
-        return {};
-    } catch (const db::DbError& e) {
-        return e.message();
-    }
+    return restoreSourceProblem(path);
 }
 
-void Trepair::showEvent(QShowEvent* event) {
-    QWidget::showEvent(event);
-    if (connectionClosed_)
-        return;
-    connectionClosed_ = true;
+namespace {
+void closeConnection() {
     if (Tdmfm* dm = Tdmfm::instance()) {
         dm->ADOConnection1->close();
         // Rows read through the closed connection are no longer current.
         for (db::Dataset* d : dm->findChildren<db::Dataset*>())
             d->close();
     }
+}
+} // namespace
+
+void Trepair::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (connectionClosed_)
+        return;
+    connectionClosed_ = true;
+    closeConnection();
     const QString saved = SettingsStore::read(kKeyNembraJxc, kSaveValue);
     if (!saved.isEmpty())
         backupPathBox->setText(saved);
 }
 
 void Trepair::closeEvent(QCloseEvent* event) {
-    if (!runCommand(this, [this] { reopenDatabase(); })) {
-        // Without a database the main window cannot work: stay, so that a
-        // valid copy can be restored.
+    const bool back = runCommand(this, [this] {
+        reopenDatabase();
+        if (restored_ && afterRestore_)
+            afterRestore_();
+        if (afterReopen_)
+            afterReopen_();
+    });
+    if (!back) {
+        // Whatever failed, the main window cannot work on this file: close
+        // the connection again and stay, so that a valid copy can be
+        // restored (the next close opens the file anew).
+        closeConnection();
         event->ignore();
         return;
     }
     connectionClosed_ = false;
-    if (afterReopen_)
-        runCommand(this, afterReopen_);
+    restored_ = false;
     QWidget::closeEvent(event);
 }
 
@@ -167,15 +173,11 @@ void Trepair::reopenDatabase() {
     Tdmfm* dm = Tdmfm::instance();
     if (!dm)
         return;
-    if (!dm->ADOConnection1->isOpen()) {
-        dm->reopen();
-        const QStringList missing = missingTables(*dm->ADOConnection1);
-        if (!missing.isEmpty()) {
-            dm->ADOConnection1->close();
-            throw db::DbError(
-                QStringLiteral("数据库文件缺少数据表：%1").arg(missing.join(QStringLiteral("、"))));
-        }
-    }
+    dm->reopen();
+    const QString why = schemaProblem(*dm->ADOConnection1);
+    if (!why.isEmpty())
+        throw db::DbError(QStringLiteral("数据库文件“%1”不能使用：%2")
+                              .arg(QDir::toNativeSeparators(dm->ADOConnection1->path()), why));
     dm->ADOTable5->open();
     dm->ADOTable2->open();
 }
@@ -199,6 +201,8 @@ void Trepair::openBackupButtonClick() {
 }
 
 void Trepair::restoreButtonClick() {
+    if (restoreGuard_ && !restoreGuard_())
+        return;
     const QString source = restorePathBox->text();
     if (source.isEmpty() || !QFileInfo(source).isFile()) {
         platform().information(this, QStringLiteral("备份数据库没找到!"));
@@ -208,6 +212,8 @@ void Trepair::restoreButtonClick() {
     // one; the copy is written beside data.mdb and renamed over it.
     QString why = databaseFileProblem(source);
     const bool ok = why.isEmpty() && platform().copyFile(this, source, kDataFile, &why);
+    if (ok)
+        restored_ = true;
     reportCopy(this, ok, QStringLiteral("数据库恢复成功！"), QStringLiteral("数据库恢复失败！"),
                why);
 }

@@ -23,9 +23,20 @@ public:
         afterReopen_ = std::move(afterReopen);
     }
 
+    // Runs at close, after a successful restore, once the restored file is
+    // open and before afterReopen (the login log starts a new row there).
+    void setAfterRestore(std::function<void()> afterRestore) {
+        afterRestore_ = std::move(afterRestore);
+    }
+
+    // Asked before every restore; a restore goes ahead only on true
+    // (operators of reduced rights must give the super administrator's
+    // password). No guard lets everybody restore.
+    void setRestoreGuard(std::function<bool()> guard) { restoreGuard_ = std::move(guard); }
+
     // The design text of the backup path box.
     static QString defaultBackupPath();
-    // Empty when path holds a database of this program, else why not.
+    // Empty when path holds a sound database of this program, else why not.
     static QString databaseFileProblem(const QString& path);
 
     QScrollArea* scrollArea;
@@ -47,6 +58,9 @@ private:
     void reopenDatabase();
 
     std::function<void()> afterReopen_;
+    std::function<void()> afterRestore_;
+    std::function<bool()> restoreGuard_;
+    bool restored_ = false;
     QString lastChosenFile_;
     bool connectionClosed_ = false;
 };

@@ -1,6 +1,8 @@
 #include "operators/OperatorSession.h"
 
+#include "data/Mylib.h"
 #include "data/Schema.h"
+#include "data/db/Dataset.h"
 
 #include <QDateTime>
 
@@ -25,6 +27,16 @@ void OperatorRights::setRestricted(bool restricted) {
         return;
     restricted_ = restricted;
     Q_EMIT restrictedChanged(restricted);
+}
+
+int writeSessionRow(db::Dataset* runner) {
+    OperatorSession& session = operatorSession();
+    execQuery(runner, QStringLiteral("Insert into rz (username,btime) values ('") +
+                          sqlText(session.userName) + QStringLiteral("'") + QStringLiteral(",'") +
+                          sessionTimeText() + QStringLiteral("')"));
+    openQuery(runner, QStringLiteral("select max(id) as maxid from rz"));
+    session.sessionId = static_cast<int>(runner->fieldByName(QStringLiteral("maxid")).asInteger());
+    return session.sessionId;
 }
 
 QString sessionTimeText() {

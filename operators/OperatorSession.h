@@ -31,6 +31,13 @@ private:
     bool restricted_ = false;
 };
 
+namespace db {
+class Dataset;
+}
+// Writes a login row for the current operator into rz (the login log)
+// through runner and returns its id, which becomes the session's id.
+int writeSessionRow(db::Dataset* runner);
+
 // Text of the local date and time as the login log stores it: yyyy-mm-dd,
 // then a blank and hh:mm:ss unless the time is exactly midnight.
 QString sessionTimeText();

@@ -147,12 +147,7 @@ void Tloginfm::closingSteps() {
         host_->operatorLoggedIn(session.userName);
     if (!session.isSuperAdministrator())
         OperatorRights::instance().setRestricted(true);
-    execQuery(dm->ADOQuery1, QStringLiteral("Insert into rz (username,btime) values ('") +
-                                 sqlText(session.userName) + QStringLiteral("'") +
-                                 QStringLiteral(",'") + sessionTimeText() + QStringLiteral("')"));
-    openQuery(dm->ADOQuery1, QStringLiteral("select max(id) as maxid from rz"));
-    session.sessionId =
-        static_cast<int>(dm->ADOQuery1->fieldByName(QStringLiteral("maxid")).asInteger());
+    writeSessionRow(dm->ADOQuery1);
     if (host_)
         host_->setSessionId(session.sessionId);
 }

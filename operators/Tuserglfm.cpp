@@ -3,6 +3,7 @@
 #include "data/Dm.h"
 #include "data/Mylib.h"
 #include "data/Schema.h"
+#include "operators/AdminPasswordDialog.h"
 #include "operators/PasswordKeyFilter.h"
 #include "platform/Platform.h"
 
@@ -10,6 +11,7 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -17,6 +19,7 @@
 #include <QShortcut>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <functional>
 
 namespace tolvi {
 namespace {
@@ -58,6 +61,24 @@ QWidget* tabPage(const QString& caption, QLineEdit* box,
     return page;
 }
 
+// The user list tells a name the seller moved to with the keyboard apart
+// from the current row Qt sets by itself (a focused list makes its first row
+// current after a reload).
+class UserList : public QListWidget {
+public:
+    std::function<void()> chosenByKey;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        const QListWidgetItem* before = currentItem();
+        QListWidget::keyPressEvent(event);
+        const bool confirm = event->key() == Qt::Key_Space || event->key() == Qt::Key_Return ||
+                             event->key() == Qt::Key_Enter;
+        if (currentItem() && (currentItem() != before || confirm) && chosenByKey)
+            chosenByKey();
+    }
+};
+
 } // namespace
 
 Tuserglfm::Tuserglfm(QWidget* parent) : QWidget(parent, Qt::Window) {
@@ -79,7 +100,9 @@ Tuserglfm::Tuserglfm(QWidget* parent) : QWidget(parent, Qt::Window) {
     panelLayout->addWidget(quitButton);
     panelLayout->addStretch();
 
-    userList = new QListWidget;
+    auto* list = new UserList;
+    list->chosenByKey = [this] { userListClick(); };
+    userList = list;
     auto* listColumn = new QVBoxLayout;
     listColumn->addWidget(captionFor(QStringLiteral("用户列表"), userList));
     listColumn->addWidget(userList);
@@ -115,7 +138,6 @@ Tuserglfm::Tuserglfm(QWidget* parent) : QWidget(parent, Qt::Window) {
     connect(loginButton, &QPushButton::clicked, this, &Tuserglfm::loginButtonClick);
     connect(quitButton, &QPushButton::clicked, this, &QWidget::close);
     connect(userList, &QListWidget::itemClicked, this, &Tuserglfm::userListClick);
-    connect(userList, &QListWidget::currentRowChanged, this, &Tuserglfm::userListClick);
     connect(resetButton, &QPushButton::clicked, this, &Tuserglfm::resetButtonClick);
     connect(resetHintButton, &QPushButton::clicked, this, &Tuserglfm::resetHintButtonClick);
     connect(addButton, &QPushButton::clicked, this, &Tuserglfm::addButtonClick);
@@ -165,10 +187,7 @@ void Tuserglfm::loginButtonClick() {
     runCommand(this, [this] {
         const QString password = adminPasswordBox->text().trimmed();
         db::Dataset* q = runner();
-        openQuery(q, QStringLiteral("select username from userdb where passwd='") +
-                         sqlText(password) + QStringLiteral("'") +
-                         QStringLiteral(" and username='") + kSuperAdministrator +
-                         QStringLiteral("'"));
+        openQuery(q, superAdministratorCheckSql(password));
         if (q->recordCount() == 1) {
             platform().information(this, QStringLiteral("超级管理员登录成功！"));
             setUnlocked(true);

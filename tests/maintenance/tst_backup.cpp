@@ -49,16 +49,51 @@ void writeFile(const QString& file, const QByteArray& content) {
     f.write(content);
 }
 
+// A sound database of this program at path, then changed by statements.
+void makeCopy(const QString& path, const QStringList& statements) {
+    test::TestEnv::makeDatabase(path);
+    db::Connection c;
+    c.openFile(path, kDatabasePassword);
+    for (const QString& sql : statements)
+        c.execBound(sql, {});
+}
+
+// A copy with the right key whose data pages are many; one of them in the
+// middle of the file is then overwritten, as a bad sector would.
+void makeDamagedCopy(const QString& path) {
+    test::TestEnv::makeDatabase(path);
+    {
+        db::Connection c;
+        c.openFile(path, kDatabasePassword);
+        c.begin();
+        for (int i = 0; i < 400; ++i)
+            c.execBound(QStringLiteral("insert into data (a, z) values (?, ?)"),
+                        {QStringLiteral("收件人%1").arg(i), QString(200, QLatin1Char('x'))});
+        c.commit();
+    }
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadWrite));
+    const qint64 pages = f.size() / 1024;
+    QVERIFY(pages > 20);
+    f.seek((pages / 2) * 1024 + 300);
+    f.write(QByteArray(64, '\x5a'));
+}
+
 struct Fixture {
     test::TestEnv env;
     Tdmfm dm{mainConnectionString()};
     int reopened = 0; // calls of the main window's callback
+    bool reloadFails = false;
     QPointer<Trepair> window;
 
     Fixture() { open(); }
     ~Fixture() { delete window; }
     void open() {
-        window = new Trepair(nullptr, [this] { ++reopened; });
+        window = new Trepair(nullptr, [this] {
+            if (reloadFails)
+                throw db::DbError(QStringLiteral("列表无法载入"));
+            ++reopened;
+        });
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
     }
@@ -85,6 +120,8 @@ private Q_SLOTS:
     void declinedReplaceLeavesTheDatabase();
     void openBackupFileRemembersTheLastChoice();
     void closeWithoutADatabaseStaysOpenUntilAValidRestore();
+    void closeThatFailsLaterKeepsTheWindow_data();
+    void closeThatFailsLaterKeepsTheWindow();
 };
 
 void TestBackup::showClosesTheConnectionAndShowsTheBackupSection() {
@@ -213,25 +250,46 @@ void TestBackup::secondBackupToTheSamePathAsks() {
 void TestBackup::refusedRestoreSources_data() {
     QTest::addColumn<QString>("source");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("reason"); // part of the second line
     QTest::newRow("missing") << "nothere.mdb"
-                             << "备份数据库没找到!";
+                             << "备份数据库没找到!"
+                             << "";
     QTest::newRow("empty path") << ""
-                                << "备份数据库没找到!";
+                                << "备份数据库没找到!"
+                                << "";
     QTest::newRow("a folder") << "folder"
-                              << "备份数据库没找到!";
+                              << "备份数据库没找到!"
+                              << "";
     QTest::newRow("text file") << "notes.txt"
-                               << "数据库恢复失败！";
+                               << "数据库恢复失败！"
+                               << "不是本程序的数据库文件";
     QTest::newRow("empty file") << "empty.mdb"
-                                << "数据库恢复失败！";
+                                << "数据库恢复失败！"
+                                << "文件为空";
     QTest::newRow("other password") << "other.mdb"
-                                    << "数据库恢复失败！";
+                                    << "数据库恢复失败！"
+                                    << "数据库密码不正确";
     QTest::newRow("other tables") << "foreign.mdb"
-                                  << "数据库恢复失败！";
+                                  << "数据库恢复失败！"
+                                  << "文件缺少数据表：data1、post、rz、userdb";
+    QTest::newRow("damaged page") << "damaged.mdb"
+                                  << "数据库恢复失败！"
+                                  << "文件已损坏，未通过数据库完整性检查";
+    QTest::newRow("wrong columns") << "columns.mdb"
+                                   << "数据库恢复失败！"
+                                   << "数据表 data 的结构与本程序不符（缺少列 z；多出列 remark）";
+    QTest::newRow("columns in another order") << "order.mdb"
+                                              << "数据库恢复失败！"
+                                              << "数据表 userdb 的结构与本程序不符（列的顺序不同）";
+    QTest::newRow("no super administrator") << "noadmin.mdb"
+                                            << "数据库恢复失败！"
+                                            << "文件中没有用户“超级管理员”";
 }
 
 void TestBackup::refusedRestoreSources() {
     QFETCH(QString, source);
     QFETCH(QString, message);
+    QFETCH(QString, reason);
     Fixture f;
     addName(QStringLiteral("张三"));
     QDir(f.env.dir()).mkdir(QStringLiteral("folder"));
@@ -244,12 +302,30 @@ void TestBackup::refusedRestoreSources() {
         c.openFile(f.env.path(QStringLiteral("foreign.mdb")), kDatabasePassword);
         c.exec(QStringLiteral("create table data (a text)"));
     }
+    makeDamagedCopy(f.env.path(QStringLiteral("damaged.mdb")));
+    makeCopy(f.env.path(QStringLiteral("columns.mdb")),
+             {QStringLiteral("drop table data"),
+              QStringLiteral("create table data (a text, b text, c text, d text, e text, f text, "
+                             "g text, h text, i text, j text, k text, l text, m text, n text, "
+                             "o text, p text, q text, r text, s text, t text, u text, v text, "
+                             "w text, x text, y text, remark text, [1] real, [2] real, [3] real, "
+                             "[4] real, [5] real, [6] real, [7] real, [8] real, [9] real, "
+                             "day1 text, day2 text, day3 text, day4 text, day5 text, day6 text)")});
+    makeCopy(f.env.path(QStringLiteral("order.mdb")),
+             {QStringLiteral("drop table userdb"),
+              QStringLiteral("create table userdb (passwd text, username text)"),
+              QStringLiteral("insert into userdb values ('888', '超级管理员')")});
+    makeCopy(f.env.path(QStringLiteral("noadmin.mdb")),
+             {QStringLiteral("delete from userdb where username = '超级管理员'"),
+              QStringLiteral("insert into userdb values ('张三', '1')")});
     const QByteArray before = bytes(f.env.dataMdb());
     f.p()->answers.enqueue(MsgButton::Yes); // would allow a replace
     f.window->restorePathBox->setText(source);
     f.click(f.window->restoreButton);
     QCOMPARE(f.p()->texts().size(), 1);
     QCOMPARE(f.p()->lastText().section(QLatin1Char('\n'), 0, 0), message);
+    QVERIFY2(f.p()->lastText().section(QLatin1Char('\n'), 1).contains(reason),
+             qPrintable(f.p()->lastText()));
     QCOMPARE(bytes(f.env.dataMdb()), before);
 
     QVERIFY(f.window->close());
@@ -306,6 +382,53 @@ void TestBackup::closeWithoutADatabaseStaysOpenUntilAValidRestore() {
     QVERIFY(f.window->close());
     QCOMPARE(f.reopened, 1);
     QVERIFY(f.dm.ADOConnection1->isOpen());
+}
+
+void TestBackup::closeThatFailsLaterKeepsTheWindow_data() {
+    QTest::addColumn<bool>("reloadFails");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("the main window's reload fails") << true << "列表无法载入";
+    QTest::newRow("live file swapped for one with other columns")
+        << false << "数据表 data 的结构与本程序不符";
+}
+
+// The seller is never left without a window: whatever fails while the
+// backup window closes, it stays, with the connection closed again so that
+// a restored copy is opened afresh at the next close.
+void TestBackup::closeThatFailsLaterKeepsTheWindow() {
+    QFETCH(bool, reloadFails);
+    QFETCH(QString, reason);
+    Fixture f;
+    const QString copy = f.env.path(QStringLiteral("copy.mdb"));
+    f.window->backupPathBox->setText(copy);
+    f.click(f.window->backupButton);
+    f.reloadFails = reloadFails;
+    if (!reloadFails) {
+        makeCopy(f.env.path(QStringLiteral("columns.mdb")),
+                 {QStringLiteral("drop table data"), QStringLiteral("create table data (a text)")});
+        QVERIFY(QFile::remove(f.env.dataMdb()));
+        QVERIFY(QFile::copy(f.env.path(QStringLiteral("columns.mdb")), f.env.dataMdb()));
+    }
+
+    f.p()->clear();
+    QVERIFY(!f.window->close());
+    QCOMPARE(f.p()->messages.size(), 1);
+    QCOMPARE(f.p()->messages[0].kind, test::Message::Error);
+    QVERIFY2(f.p()->lastText().contains(reason), qPrintable(f.p()->lastText()));
+    QVERIFY(f.window && f.window->isVisible());
+    QVERIFY(!f.dm.ADOConnection1->isOpen());
+    QCOMPARE(f.reopened, 0);
+
+    addName(QStringLiteral("备份后"), copy);
+    f.reloadFails = false;
+    f.window->restorePathBox->setText(copy);
+    f.p()->answers.enqueue(MsgButton::Yes);
+    f.click(f.window->restoreButton);
+    QCOMPARE(f.p()->lastText(), QStringLiteral("数据库恢复成功！"));
+    QVERIFY(f.window->close());
+    QCOMPARE(f.reopened, 1);
+    QCOMPARE(f.dm.ADOConnection1->select(QStringLiteral("select a from data")).rows.size(),
+             size_t(1));
 }
 
 QTEST_MAIN(TestBackup)

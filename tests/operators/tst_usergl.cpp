@@ -76,6 +76,9 @@ private Q_SLOTS:
     void administratorLogin();
     void passwordBoxFiltersKeysAndEnterMovesOn();
     void clickingANameFillsBothTabs();
+    void reloadingTheFocusedListChoosesNobody_data();
+    void reloadingTheFocusedListChoosesNobody();
+    void arrowKeysInTheListChooseAName();
     void resetPassword();
     void resetOfAVanishedNameChangesNothing();
     void addUser_data();
@@ -164,6 +167,76 @@ void TestUsergl::clickingANameFillsBothTabs() {
     QCOMPARE(f.window->deleteNameBox->text(), QStringLiteral("张三"));
     QVERIFY(f.window->resetNameBox->isReadOnly());
     QVERIFY(f.window->deleteNameBox->isReadOnly());
+}
+
+void TestUsergl::reloadingTheFocusedListChoosesNobody_data() {
+    QTest::addColumn<QString>("command");
+    QTest::addColumn<QList<tolvi::MsgButton>>("answers");
+    QTest::addColumn<QString>("resetBox");
+    QTest::addColumn<QString>("deleteBox");
+    QTest::addColumn<QString>("passwordOfTheSuperAdministrator");
+    const QString li = QStringLiteral("李四");
+    QTest::newRow("删除用户, 否") << "delete" << QList<MsgButton>{MsgButton::No} << li << li
+                                  << "secret";
+    QTest::newRow("删除用户, 是") << "delete" << QList<MsgButton>{MsgButton::Yes} << li << QString()
+                                  << "secret";
+    QTest::newRow("增加用户") << "add" << QList<MsgButton>{} << li << li << "secret";
+}
+
+// A reload leaves the current row unset; the focused list then makes row 0
+// (the super administrator) current at its next focus-in. Only the seller's
+// own choice may fill the name boxes, or one press of 初始化密码 resets the
+// super administrator's password.
+void TestUsergl::reloadingTheFocusedListChoosesNobody() {
+    QFETCH(QString, command);
+    QFETCH(QList<tolvi::MsgButton>, answers);
+    QFETCH(QString, resetBox);
+    QFETCH(QString, deleteBox);
+    QFETCH(QString, passwordOfTheSuperAdministrator);
+    Fixture f;
+    runSql(QStringLiteral("update userdb set passwd='secret'"));
+    runSql(QStringLiteral("insert into userdb values ('张三','1')"));
+    runSql(QStringLiteral("insert into userdb values ('李四','2')"));
+    f.window->loadUserList();
+    f.window->adminPasswordBox->setText(QStringLiteral("secret"));
+    QTest::mouseClick(f.window->loginButton, Qt::LeftButton);
+    QVERIFY(f.window->isUnlocked());
+    f.select(QStringLiteral("李四"));
+    QVERIFY(f.window->userList->hasFocus());
+    f.window->addNameBox->setText(QStringLiteral("王五"));
+    for (MsgButton a : answers)
+        f.p()->answers.enqueue(a);
+
+    // Run the command as a shortcut would, keeping the focus in the list.
+    (command == QLatin1String("delete") ? f.window->deleteButton : f.window->addButton)->click();
+    QVERIFY(f.window->userList->hasFocus());
+    // The message box gave the focus back: the list gets it again.
+    f.window->userList->clearFocus();
+    f.window->userList->setFocus(Qt::ActiveWindowFocusReason);
+    QVERIFY(f.window->userList->hasFocus());
+    QCOMPARE(f.window->resetNameBox->text(), resetBox);
+    QCOMPARE(f.window->deleteNameBox->text(), deleteBox);
+
+    f.p()->clear();
+    QTest::mouseClick(f.window->resetButton, Qt::LeftButton);
+    QVERIFY(userRows().contains(kSuperAdministrator + QLatin1Char('/') +
+                                passwordOfTheSuperAdministrator));
+}
+
+void TestUsergl::arrowKeysInTheListChooseAName() {
+    Fixture f;
+    runSql(QStringLiteral("insert into userdb values ('张三','1')"));
+    runSql(QStringLiteral("insert into userdb values ('李四','2')"));
+    f.window->loadUserList();
+    f.unlock();
+    f.select(QStringLiteral("张三"));
+    QVERIFY(f.window->userList->hasFocus());
+    QTest::keyClick(f.window->userList, Qt::Key_Down);
+    QCOMPARE(f.window->resetNameBox->text(), QStringLiteral("李四"));
+    QCOMPARE(f.window->deleteNameBox->text(), QStringLiteral("李四"));
+    QTest::keyClick(f.window->userList, Qt::Key_Home);
+    QCOMPARE(f.window->resetNameBox->text(), kSuperAdministrator);
+    QCOMPARE(f.window->deleteNameBox->text(), kSuperAdministrator);
 }
 
 void TestUsergl::resetPassword() {
