@@ -124,7 +124,9 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     });
     const QList<QAction*> entries = main.listMenu()->actions();
     // before the separator that precedes "隐藏商品信息"
-    main.listMenu()->insertAction(entries.at(entries.size() - 2), sell);
+    const qsizetype goods =
+        entries.indexOf(main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoods")));
+    main.listMenu()->insertAction(entries.at(goods - 1), sell);
 
     auto* menu = new QMenu(&main);
     QObject::connect(

@@ -3,6 +3,7 @@
 #include "app/SupportInfo.h"
 #include "data/Dm.h"
 #include "data/Mylib.h"
+#include "grid/DataGrid.h"
 #include "operators/OperatorSession.h"
 #include "operators/Tloginfm.h"
 #include "platform/Icons.h"
@@ -305,6 +306,9 @@ void TMainForm::buildListMenu() {
         goods->setChecked(list_->goodsHidden());
     });
     connect(list_, &ShipmentList::goodsHiddenChanged, goods, &QAction::setChecked);
+    QAction* widths = listMenu_->addAction(QStringLiteral("恢复默认列宽"));
+    widths->setObjectName(QStringLiteral("popupResetWidths"));
+    connect(widths, &QAction::triggered, this, [this] { list_->grid()->resetColumnWidths(); });
 }
 
 SenderTexts TMainForm::senderTexts() const {
@@ -415,8 +419,8 @@ void TMainForm::addRefilledDateField(std::function<bool()> isEmpty, std::functio
 }
 
 void TMainForm::refillEmptyDates() {
-    if (entry_ && entry_->dateIsEmpty())
-        entry_->setDateToNow();
+    if (entry_)
+        entry_->refillEmptyDate();
     for (const auto& [isEmpty, refill] : refilledDates_)
         if (isEmpty && isEmpty())
             refill();

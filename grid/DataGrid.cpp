@@ -4,10 +4,12 @@
 #include "grid/GridHeader.h"
 #include "grid/GridView.h"
 #include "grid/RowIndicator.h"
+#include "platform/SettingsStore.h"
 
 #include <QItemSelectionModel>
 #include <QScrollBar>
 #include <QSet>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -50,6 +52,11 @@ DataGrid::DataGrid(QWidget* parent)
     connect(view_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             &DataGrid::selectionChanged);
     connect(model_, &GridModel::sortChanged, this, &DataGrid::refreshHeader);
+    // A footer text that grows (a larger sum, a longer count) widens its column.
+    view_->setMinimumWidths(
+        [this](int logical) { return footer_->isHidden() ? 0 : footer_->requiredWidth(logical); });
+    connect(model_, &GridModel::footerChanged, this, &DataGrid::scheduleFit);
+    connect(view_, &GridView::columnsResizedByUser, this, &DataGrid::saveWidths);
 
     // While the dataset removes or resets rows the view moves its own current
     // index; that move must not be handed back to the dataset's cursor.
@@ -91,7 +98,11 @@ db::Dataset* DataGrid::dataset() const {
 }
 
 void DataGrid::setColumns(const QList<GridColumn>& columns) {
+    designedWidths_.clear();
+    for (const GridColumn& c : columns)
+        designedWidths_.append(c.width);
     model_->setColumns(columns);
+    restoreWidths();
     applyVisibility();
     if (db::Dataset* d = dataset())
         followDataset(d->recNo());
@@ -264,6 +275,70 @@ void DataGrid::setHint(const QString& text) {
     setToolTip(text);
     view_->setToolTip(text);
     view_->viewport()->setToolTip(text);
+}
+
+void DataGrid::scheduleFit() {
+    // Sums change with every row; one fit after the burst is enough.
+    if (fitPending_)
+        return;
+    fitPending_ = true;
+    QTimer::singleShot(0, this, [this] {
+        fitPending_ = false;
+        view_->fitColumns();
+        footer_->update();
+    });
+}
+
+namespace {
+const QString kWidthsKey = QStringLiteral("\\Software\\brimvale\\grids");
+}
+
+void DataGrid::setWidthsSettingName(const QString& name) {
+    widthsName_ = name;
+    restoreWidths();
+}
+
+// Stored as "field:width" pairs, so a changed column set takes only what
+// still matches.
+void DataGrid::saveWidths() const {
+    if (widthsName_.isEmpty())
+        return;
+    QStringList pairs;
+    for (const GridColumn& c : columns())
+        pairs.append(c.fieldName + QLatin1Char(':') + QString::number(c.width));
+    SettingsStore::write(kWidthsKey, widthsName_, pairs.join(QLatin1Char(',')));
+}
+
+void DataGrid::restoreWidths() {
+    if (widthsName_.isEmpty())
+        return;
+    const QString stored = SettingsStore::read(kWidthsKey, widthsName_);
+    if (stored.isEmpty())
+        return;
+    QHash<QString, int> widths;
+    for (const QString& pair : stored.split(QLatin1Char(','))) {
+        const qsizetype colon = pair.lastIndexOf(QLatin1Char(':'));
+        bool ok = false;
+        const int w = pair.mid(colon + 1).toInt(&ok);
+        if (colon > 0 && ok && w > 0)
+            widths.insert(pair.left(colon).toLower(), w);
+    }
+    for (int c = 0; c < columnCount(); ++c) {
+        const auto it = widths.constFind(column(c).fieldName.toLower());
+        if (it != widths.constEnd())
+            model_->column(c).width = *it;
+    }
+    view_->fitColumns();
+    footer_->update();
+}
+
+void DataGrid::resetColumnWidths() {
+    for (int c = 0; c < columnCount() && c < designedWidths_.size(); ++c)
+        model_->column(c).width = designedWidths_.at(c);
+    if (!widthsName_.isEmpty())
+        SettingsStore::write(kWidthsKey, widthsName_, QString());
+    view_->fitColumns();
+    footer_->update();
 }
 
 void DataGrid::followDataset(int row) {

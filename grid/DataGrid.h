@@ -72,6 +72,12 @@ public:
     void setTitleRowHeight(int pixels);
     void setHint(const QString& text);
 
+    // Keeps the widths the user drags under this name in the settings and
+    // brings them back now and after every setColumns. Empty: not kept.
+    void setWidthsSettingName(const QString& name);
+    // Back to the widths given with setColumns; forgets the kept ones.
+    void resetColumnWidths();
+
     GridView* view() const { return view_; }
     GridModel* model() const { return model_; }
     GridHeader* header() const;
@@ -86,12 +92,18 @@ private:
     void followView(const QModelIndex& current);
     void applyVisibility();
     void refreshHeader();
+    void scheduleFit();
+    void saveWidths() const;
+    void restoreWidths();
 
     GridModel* model_;
     GridView* view_;
     RowIndicator* indicator_;
     GridFooter* footer_;
     QHash<QString, FieldKind> fieldKinds_;
+    QList<int> designedWidths_;
+    QString widthsName_;
+    bool fitPending_ = false;
     bool syncing_ = false;
     bool modelChanging_ = false;
 };

@@ -3,6 +3,9 @@
 #include "grid/GridHeader.h"
 #include "grid/GridModel.h"
 
+#include <QHelpEvent>
+#include <QStyle>
+#include <QToolTip>
 #include <algorithm>
 
 namespace tolvi::grid {
@@ -36,31 +39,75 @@ void GridView::setGridModel(GridModel* model) {
     });
 }
 
+void GridView::setMinimumWidths(std::function<int(int)> minimum) {
+    minimum_ = std::move(minimum);
+}
+
 void GridView::fitColumns() {
     if (!model_)
         return;
     const int avail = viewport()->width();
     QList<int> visible;
-    long total = 0;
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        if (isColumnHidden(c))
-            continue;
-        visible.append(c);
-        total += std::max(1, model_->columns().at(c).width);
-    }
+    for (int c = 0; c < model_->columnCount(); ++c)
+        if (!isColumnHidden(c))
+            visible.append(c);
     if (visible.isEmpty() || avail <= 0)
         return;
-    fitting_ = true;
-    int used = 0;
-    for (int i = 0; i < visible.size(); ++i) {
-        const int c = visible.at(i);
-        int w = static_cast<int>(std::max(1, model_->columns().at(c).width) * long(avail) / total);
-        if (i == visible.size() - 1)
-            w = avail - used;
-        w = std::max(kMinWidth, w);
-        horizontalHeader()->resizeSection(c, w);
-        used += w;
+    const auto weight = [this](int c) { return long(std::max(1, model_->columns().at(c).width)); };
+    QList<int> least;
+    int leastTotal = 0;
+    for (int c : visible) {
+        least.append(std::max(kMinWidth, minimum_ ? minimum_(c) : 0));
+        leastTotal += least.last();
     }
+    // Columns whose share is below their least width are pinned to it and the
+    // rest is shared among the others; when even the least widths do not fit,
+    // plain ratios apply and a footer elides what its cell cannot hold.
+    QList<bool> pinned(visible.size(), false);
+    if (leastTotal <= avail) {
+        for (bool changed = true; changed;) {
+            changed = false;
+            long free = avail;
+            long total = 0;
+            for (int i = 0; i < visible.size(); ++i) {
+                if (pinned[i])
+                    free -= least[i];
+                else
+                    total += weight(visible[i]);
+            }
+            if (total == 0)
+                break;
+            for (int i = 0; i < visible.size(); ++i)
+                if (!pinned[i] && weight(visible[i]) * free / total < least[i]) {
+                    pinned[i] = true;
+                    changed = true;
+                }
+        }
+    }
+    long free = avail;
+    long total = 0;
+    for (int i = 0; i < visible.size(); ++i) {
+        if (pinned[i])
+            free -= least[i];
+        else
+            total += weight(visible[i]);
+    }
+    QList<int> widths;
+    int used = 0;
+    int lastFree = -1;
+    for (int i = 0; i < visible.size(); ++i) {
+        const int w = pinned[i] ? least[i] : int(weight(visible[i]) * free / std::max(1L, total));
+        widths.append(std::max(kMinWidth, w));
+        used += widths.last();
+        if (!pinned[i])
+            lastFree = i;
+    }
+    // The rounding remainder goes to the last column that is not pinned.
+    if (lastFree >= 0)
+        widths[lastFree] = std::max(kMinWidth, widths[lastFree] + avail - used);
+    fitting_ = true;
+    for (int i = 0; i < visible.size(); ++i)
+        horizontalHeader()->resizeSection(visible.at(i), widths.at(i));
     fitting_ = false;
 }
 
@@ -105,11 +152,37 @@ void GridView::onSectionResized(int logical, int, int newSize) {
         used += w;
     }
     fitting_ = false;
+    Q_EMIT columnsResizedByUser();
 }
 
 void GridView::resizeEvent(QResizeEvent* event) {
     QTableView::resizeEvent(event);
     fitColumns();
+}
+
+QString GridView::cellToolTip(const QModelIndex& index) const {
+    if (!index.isValid())
+        return {};
+    const QString text = index.data(Qt::DisplayRole).toString();
+    if (text.isEmpty())
+        return {};
+    // The delegate leaves a margin of the focus frame plus one pixel each side.
+    const int margin = style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, this) + 1;
+    const int room = columnWidth(index.column()) - 2 * margin;
+    return QFontMetrics(font()).horizontalAdvance(text) > room ? text : QString();
+}
+
+bool GridView::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QString tip = cellToolTip(indexAt(help->pos()));
+        if (!tip.isEmpty()) {
+            QToolTip::showText(help->globalPos(), tip, viewport(),
+                               visualRect(indexAt(help->pos())));
+            return true;
+        }
+    }
+    return QTableView::viewportEvent(event);
 }
 
 } // namespace tolvi::grid

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <cmath>
 
 namespace tolvi {
 namespace {
@@ -27,7 +28,8 @@ bool isEnter(const QKeyEvent* k) {
 double textToFloat(const QString& text) {
     bool ok = false;
     const double v = text.trimmed().toDouble(&ok);
-    if (!ok)
+    // "inf" and "nan" convert but are no amount or quantity.
+    if (!ok || !std::isfinite(v))
         throw db::DbError(QStringLiteral("'%1' is not a valid floating point value").arg(text));
     return v;
 }
@@ -103,11 +105,9 @@ EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QW
     connect(clearAll_, &QPushButton::clicked, this, &EntryPanel::clearPanel);
     connect(this, &FloatingPanel::closeClicked, this, &EntryPanel::closePanel);
 
-    for (QWidget* w : {static_cast<QWidget*>(name_), static_cast<QWidget*>(mobile_),
-                       static_cast<QWidget*>(address_), static_cast<QWidget*>(date_),
-                       static_cast<QWidget*>(courier_->lineEdit()),
-                       static_cast<QWidget*>(status_->lineEdit()), static_cast<QWidget*>(quantity_),
-                       static_cast<QWidget*>(amount_), static_cast<QWidget*>(remarks_)})
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             name_, mobile_, address_, date_, courier_, courier_->lineEdit(), status_,
+             status_->lineEdit(), quantity_, amount_, remarks_, newButton_, modifyButton_})
         w->installEventFilter(this);
     setTabOrder(name_, mobile_);
     setTabOrder(mobile_, address_);
@@ -136,17 +136,29 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != QEvent::KeyPress)
         return FloatingPanel::eventFilter(watched, event);
     auto* key = static_cast<QKeyEvent*>(event);
-    if (watched == quantity_ || watched == amount_) {
+    if ((watched == quantity_ || watched == amount_) && !isEnter(key)) {
+        // Editing keys (arrows, Home, End, Delete, Backspace, Ctrl+A, …) pass;
+        // of the characters typed only digits and the point get in.
         const QString t = key->text();
-        const bool allowed = isEnter(key) || key->key() == Qt::Key_Backspace ||
-                             key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab ||
-                             (t.size() == 1 && (t.at(0).isDigit() || t.at(0) == QLatin1Char('.')) &&
-                              t.at(0).unicode() < 128);
-        if (!allowed)
+        const bool character = !t.isEmpty() && t.at(0).isPrint() &&
+                               !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        if (character &&
+            !(t.size() == 1 && ((t.at(0) >= QLatin1Char('0') && t.at(0) <= QLatin1Char('9')) ||
+                                t.at(0) == QLatin1Char('.'))))
             return true;
+        return FloatingPanel::eventFilter(watched, event);
     }
     if (!isEnter(key))
         return FloatingPanel::eventFilter(watched, event);
+    // Enter on a focused save button saves, as a click would.
+    if (watched == newButton_ || watched == modifyButton_) {
+        auto* button = static_cast<QPushButton*>(watched);
+        if (button->isVisible() && button->isEnabled())
+            button->click();
+        return true;
+    }
+    // An editable box gets its keys through its line edit or itself,
+    // depending on which holds the focus.
     QWidget* next = nullptr;
     if (watched == name_)
         next = mobile_;
@@ -156,25 +168,37 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event) {
         next = date_;
     else if (watched == date_)
         next = courier_;
-    else if (watched == courier_->lineEdit())
+    else if (watched == courier_ || watched == courier_->lineEdit())
         next = status_;
+    else if (watched == status_ || watched == status_->lineEdit())
+        // expanded, the goods part's own chain follows; collapsed, the save
+        next = isExpanded() ? static_cast<QWidget*>(quantity_) : saveButton();
     else if (watched == quantity_)
         next = amount_;
     else if (watched == amount_)
         next = remarks_;
     else if (watched == remarks_)
-        next = newButton_->isVisible() ? newButton_ : modifyButton_;
+        next = saveButton();
     if (next) {
-        next->setFocus();
+        next->setFocus(Qt::TabFocusReason);
         return true;
     }
     return FloatingPanel::eventFilter(watched, event);
+}
+
+QPushButton* EntryPanel::saveButton() const {
+    return newButton_->isVisible() ? newButton_ : modifyButton_;
 }
 
 bool EntryPanel::dateIsEmpty() const {
     QString digits = date_->text();
     digits.remove(QLatin1Char('-'));
     return digits.trimmed().isEmpty();
+}
+
+void EntryPanel::refillEmptyDate() {
+    if (dateIsEmpty() && !(missingDate_ && isVisible()))
+        setDateToNow();
 }
 
 void EntryPanel::setDateToNow() {
@@ -195,6 +219,7 @@ void EntryPanel::openForNew() {
     if (hooks_.defaultCourier)
         courier_->setEditText(hooks_.defaultCourier());
     clearPanel();
+    missingDate_ = false;
     modifyButton_->hide();
     newButton_->show();
     name_->setFocus();
@@ -213,7 +238,9 @@ void EntryPanel::openForModify(bool fromPopup) {
             };
             courier_->setEditText(text("d"));
             status_->setEditText(text("g"));
-            // A stored payment time shows as its date part in the date field.
+            // A stored payment time shows as its date part in the date field;
+            // a record without one keeps it empty, and NULL, unless one is typed.
+            missingDate_ = list_->fieldByName(QStringLiteral("day1")).isNull();
             date_->setText(text("day1").left(10));
             name_->setText(text("a"));
             mobile_->setText(text("b"));
@@ -235,24 +262,26 @@ void EntryPanel::openForModify(bool fromPopup) {
     });
 }
 
-bool EntryPanel::checkInputs() {
+bool EntryPanel::checkInputs(bool modifying) {
     if (!requireComboText(courier_, QStringLiteral("默认快递必须输入！")) ||
         !requireComboText(status_, QStringLiteral("打印状态必须输入！")) ||
         !requireEditText(name_, QStringLiteral("收件人姓名必须输入！")) ||
         !requireEditText(mobile_, QStringLiteral("收件人手机必须输入！")) ||
         !requireEditText(address_, QStringLiteral("收件人地址必须输入！")))
         return false;
-    if (dateIsEmpty()) {
+    if (dateIsEmpty() && !(modifying && missingDate_)) {
         platform().information(window(), QStringLiteral("日期必须输入"));
         return false;
     }
     return true;
 }
 
-QList<std::pair<QString, QVariant>> EntryPanel::fieldValues() const {
+QList<std::pair<QString, QVariant>> EntryPanel::fieldValues(bool modifying) const {
     const double quantity = textToFloat(quantity_->text());
     const double amount = textToFloat(amount_->text());
-    const QString day = textToDate(date_->text());
+    const QVariant day = modifying && missingDate_ && dateIsEmpty()
+                             ? QVariant()
+                             : QVariant(textToDate(date_->text()));
     return {{QStringLiteral("d"), trimBlanksAndControls(courier_->currentText())},
             {QStringLiteral("g"), trimBlanksAndControls(status_->currentText())},
             {QStringLiteral("day1"), day},
@@ -268,10 +297,10 @@ QList<std::pair<QString, QVariant>> EntryPanel::fieldValues() const {
 }
 
 void EntryPanel::saveNew() {
-    if (!checkInputs())
+    if (!checkInputs(false))
         return;
     runCommand(window(), [&] {
-        const auto values = fieldValues();
+        const auto values = fieldValues(false);
         if (!appender_->isOpen())
             appender_->open();
         appender_->append();
@@ -293,10 +322,10 @@ void EntryPanel::saveNew() {
 }
 
 void EntryPanel::saveModified() {
-    if (!checkInputs())
+    if (!checkInputs(true))
         return;
     runCommand(window(), [&] {
-        const auto values = fieldValues();
+        const auto values = fieldValues(true);
         int row = -1;
         for (int i = 0; i < list_->recordCount(); ++i)
             if (list_->rowid(i) == modifyRowid_) {
@@ -322,6 +351,7 @@ void EntryPanel::saveModified() {
             hooks_.showSuccessTip(QStringLiteral("修改记录成功..."));
         clearPanel();
         modifyButton_->setEnabled(false);
+        missingDate_ = false;
     });
 }
 
@@ -361,6 +391,7 @@ void EntryPanel::clearPanel() {
 void EntryPanel::closePanel() {
     hide();
     clearPanel();
+    missingDate_ = false;
     modifyButton_->setEnabled(false);
 }
 

@@ -60,20 +60,27 @@ public:
     // An empty date field shows only its mask; Timer 1 refills it.
     bool dateIsEmpty() const;
     void setDateToNow();
+    // Timer 1: today into an emptied date field, but not into the empty date
+    // of a record loaded without a payment date, which stays without one.
+    void refillEmptyDate();
+    bool keepsMissingDate() const { return missingDate_; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    bool checkInputs();
+    bool checkInputs(bool modifying);
+    // The visible one of "新 建" and "修 改", the end of the Enter chain.
+    QPushButton* saveButton() const;
     // Trimmed texts and converted numbers for the twelve columns, in the
     // order they are written; raises the conversion error before any write.
-    QList<std::pair<QString, QVariant>> fieldValues() const;
+    QList<std::pair<QString, QVariant>> fieldValues(bool modifying) const;
 
     db::Dataset* list_;
     db::Dataset* appender_;
     Hooks hooks_;
     qint64 modifyRowid_ = 0;
+    bool missingDate_ = false; // the loaded record has no payment date
     QLineEdit* name_;
     QLineEdit* mobile_;
     QLineEdit* address_;

@@ -138,6 +138,7 @@ ShipmentList::ShipmentList(Tdmfm* dm, QuickQueryPanel* quickQuery, QWidget* view
     grid_->setAccessibleName(QStringLiteral("快递单列表"));
     grid_->setColumns(listColumns());
     grid_->setDataset(dm->ADOQuery15);
+    grid_->setWidthsSettingName(QStringLiteral("shipmentList"));
     // The address is long text: the export writes it as an empty text cell.
     grid_->setFieldKind(QStringLiteral("c"), grid::FieldKind::Memo);
     grid_->setRowColor([this](int row) {

@@ -1,14 +1,17 @@
 // The data grid over a real dataset: columns, footer sums, selection, the
 // current row, row colours, column visibility, titles and the sort mark.
 #include "grid/DataGrid.h"
+#include "grid/GridFooter.h"
 #include "grid/GridHeader.h"
 #include "grid/GridView.h"
 #include "grid/ListFixture.h"
 #include "support/TestEnv.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolTip>
 
 using namespace tolvi;
 using namespace tolvi::grid;
@@ -56,6 +59,10 @@ private Q_SLOTS:
     void hidingColumnsKeepsTheWidthFilled();
     void titleClicksAndSortMark();
     void largeListLoads();
+    void footerShowsTheWholeValueOrAnElision_data();
+    void footerShowsTheWholeValueOrAnElision();
+    void elidedCellsShowTheirWholeText();
+    void draggedWidthsAreKeptPerGrid();
 };
 
 void TestGrid::cellsShowTheDatasetThroughTheColumns() {
@@ -329,6 +336,138 @@ void TestGrid::largeListLoads() {
     f.dataset.last();
     QCOMPARE(f.grid.currentRow(), 99999);
     QCOMPARE(f.cell(99999, 0), QStringLiteral("r100000"));
+}
+
+namespace {
+
+GridFooter* footerOf(DataGrid& grid) {
+    return grid.findChild<GridFooter*>();
+}
+
+// The footer cell's centre in footer coordinates.
+QPoint footerCell(DataGrid& grid, int column) {
+    GridFooter* footer = footerOf(grid);
+    const QHeaderView* header = grid.view()->horizontalHeader();
+    const int left = grid.view()->mapTo(&grid, grid.view()->viewport()->pos()).x() - footer->x();
+    return {left + header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+            footer->height() / 2};
+}
+
+QString toolTipAfterHover(QWidget* widget, const QPoint& pos) {
+    QToolTip::hideText();
+    QHelpEvent help(QEvent::ToolTip, pos, widget->mapToGlobal(pos));
+    QApplication::sendEvent(widget, &help);
+    return QToolTip::isVisible() ? QToolTip::text() : QString();
+}
+
+} // namespace
+
+void TestGrid::footerShowsTheWholeValueOrAnElision_data() {
+    QTest::addColumn<int>("width");
+    QTest::newRow("main window") << 1040; // the footer texts widen their columns
+    QTest::newRow("narrow") << 360;       // no room: elided, whole value in the tooltip
+}
+
+void TestGrid::footerShowsTheWholeValueOrAnElision() {
+    QFETCH(int, width);
+    Fixture f(false);
+    test::insertShipment(
+        f.connection,
+        {QStringLiteral("甲"), {}, {}, {}, {}, {}, {}, 10010, 2522000.29, {}, {}, {}});
+    test::insertShipment(f.connection,
+                         {QStringLiteral("乙"), {}, {}, {}, {}, {}, {}, 0, 347.0, {}, {}, {}});
+    f.dataset.open();
+    f.grid.setFooterText(1, QStringLiteral("共10010条记录"));
+    f.grid.resize(width, 300);
+    QTest::qWait(0);
+    GridFooter* footer = footerOf(f.grid);
+    const QFontMetrics metrics = footer->fontMetrics();
+    for (int column : {1, 7, 8}) {
+        const QString whole = f.grid.footerDisplayText(column);
+        const QString shown = footer->shownText(column);
+        const int room = f.grid.view()->columnWidth(column) - 5;
+        const QString mark(QChar(0x2026));
+        QVERIFY2(metrics.horizontalAdvance(shown) <= room || shown == mark, qPrintable(shown));
+        if (width >= 1040) {
+            QCOMPARE(shown, whole);
+        } else {
+            QVERIFY2(shown.endsWith(mark) || shown == whole, qPrintable(shown));
+        }
+        const QString tip = toolTipAfterHover(footer, footerCell(f.grid, column));
+        QCOMPARE(tip, shown == whole ? QString() : whole);
+    }
+    QCOMPARE(f.grid.footerDisplayText(8), QStringLiteral("2522347.29"));
+    if (width < 1040)
+        QVERIFY(footer->shownText(8) != QStringLiteral("2522347.29"));
+    // the columns still fill the width exactly
+    int total = 0;
+    for (int c = 0; c < 12; ++c)
+        total += f.grid.view()->columnWidth(c);
+    QCOMPARE(total, f.grid.view()->viewport()->width());
+}
+
+void TestGrid::elidedCellsShowTheirWholeText() {
+    Fixture f(false);
+    test::insertShipment(f.connection, {QStringLiteral("张三"),
+                                        QStringLiteral("13800000001"),
+                                        QStringLiteral("北京"),
+                                        QStringLiteral("EMS邮政快递"),
+                                        {},
+                                        QStringLiteral("2024-05-01 12:34:56"),
+                                        {},
+                                        1,
+                                        5,
+                                        {},
+                                        {},
+                                        {}});
+    f.dataset.open();
+    f.grid.resize(700, 300);
+    QTest::qWait(0);
+    GridView* view = f.grid.view();
+    for (int column : {1, 3, 5}) {
+        const QModelIndex index = f.grid.model()->index(0, column);
+        const QString whole = index.data().toString();
+        QVERIFY(QFontMetrics(view->font()).horizontalAdvance(whole) > view->columnWidth(column));
+        QCOMPARE(toolTipAfterHover(view->viewport(), view->visualRect(index).center()), whole);
+    }
+    // a text that fits has no tooltip of its own
+    const QModelIndex fits = f.grid.model()->index(0, 0);
+    QCOMPARE(view->cellToolTip(fits), QString());
+}
+
+void TestGrid::draggedWidthsAreKeptPerGrid() {
+    Fixture f;
+    f.grid.setWidthsSettingName(QStringLiteral("list"));
+    GridView* view = f.grid.view();
+    const int designed = view->columnWidth(2);
+    view->horizontalHeader()->resizeSection(2, 400);
+    QCOMPARE(view->columnWidth(2), 400);
+
+    auto freshGrid = [&](const QString& name, DataGrid& grid) {
+        grid.setColumns(test::shipmentColumns());
+        grid.setWidthsSettingName(name);
+        grid.setDataset(&f.dataset);
+        grid.resize(f.grid.size());
+        grid.show();
+        QTest::qWait(0);
+    };
+    {
+        DataGrid again;
+        freshGrid(QStringLiteral("list"), again);
+        QVERIFY(qAbs(again.view()->columnWidth(2) - 400) <= 2);
+    }
+    {
+        DataGrid other; // another grid keeps its own widths
+        freshGrid(QStringLiteral("detail"), other);
+        QVERIFY(qAbs(other.view()->columnWidth(2) - designed) <= 2);
+    }
+    f.grid.resetColumnWidths();
+    QVERIFY(qAbs(view->columnWidth(2) - designed) <= 2);
+    {
+        DataGrid afterReset;
+        freshGrid(QStringLiteral("list"), afterReset);
+        QVERIFY(qAbs(afterReset.view()->columnWidth(2) - designed) <= 2);
+    }
 }
 
 QTEST_MAIN(TestGrid)

@@ -165,7 +165,7 @@ void TestEntry::requiredFields() {
 void TestEntry::badNumberWritesNothing() {
     Fixture f;
     f.entry->openForNew();
-    for (const char* bad : {"", ".", "1.2.3"}) {
+    for (const char* bad : {"", ".", "1.2.3", "inf", "nan", "1e999"}) {
         f.fill();
         f.entry->amountEdit()->setText(QString::fromLatin1(bad));
         f.entry->newButton()->click();
