@@ -44,6 +44,15 @@ QByteArray cutGbk(const QByteArray& bytes, int max) {
     return bytes.left(i);
 }
 
+// ASCII is the same in GBK; most cells (numbers, dates, telephones) are, and
+// skip the converter, which costs a set-up per call.
+QByteArray gbkBytes(const QString& value) {
+    for (const QChar c : value)
+        if (c.unicode() >= 0x80)
+            return gbk::encode(value);
+    return value.toLatin1();
+}
+
 } // namespace
 
 void BiffWriter::record(quint16 type, const QByteArray& body) {
@@ -73,7 +82,7 @@ void BiffWriter::endOfFile() {
 }
 
 void BiffWriter::text(int row, int column, const QString& value) {
-    const QByteArray bytes = cutGbk(gbk::encode(value), biff::kMaxTextBytes);
+    const QByteArray bytes = cutGbk(gbkBytes(value), biff::kMaxTextBytes);
     QByteArray body = cellHeader(row, column, 0);
     put16(body, static_cast<quint16>(bytes.size()));
     body.append(bytes);
