@@ -2,10 +2,13 @@
 // pages painted only when shown, navigation, and printing of a page range.
 
 #include "platform/PreviewDialog.h"
+#include "platform/PrinterChoice.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
 #include <QPainter>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QScrollArea>
 #include <QSet>
 #include <QTemporaryDir>
@@ -46,6 +49,8 @@ private Q_SLOTS:
     void buttonsCarryTheirCaptions();
     void printsThePageRange();
     void platformPreviewIsModalDialog();
+    void printsOnTheSellersPaper();
+    void relaysForThePrinterAndRemembersIt();
 };
 
 void TestPreview::opensFittedAndPaintsOnlyShownPages() {
@@ -126,6 +131,70 @@ void TestPreview::platformPreviewIsModalDialog() {
     QCOMPARE(title, QStringLiteral("打印预览"));
     QVERIFY(modal);
     QCOMPARE(painted, QSet<int>{0});
+}
+
+// Pages that cannot be laid out again still print on the paper the seller
+// set, not on the one they were made for.
+void TestPreview::printsOnTheSellersPaper() {
+    QTemporaryDir tmp;
+    QSet<int> painted;
+    PreviewDialog dialog(countingPages(2, &painted));
+    const QString pdf = tmp.filePath(QStringLiteral("a5.pdf"));
+    dialog.printer().setOutputFormat(QPrinter::PdfFormat);
+    dialog.printer().setOutputFileName(pdf);
+    dialog.printer().setPageSize(QPageSize(QPageSize::A5));
+    QVERIFY(dialog.printPages());
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    QVERIFY2(info.readAllStandardOutput().contains("(A5)"), "not printed on A5");
+}
+
+// Pages that can be laid out again follow the printer and paper chosen in
+// 打印设置; the choice is remembered under the pages' name and the next
+// preview starts on it; a remembered printer that is gone is named.
+void TestPreview::relaysForThePrinterAndRemembersIt() {
+    test::TestEnv env;
+    QList<QSizeF> laidFor;
+    std::function<PageSource(const QString&, const QPageLayout&)> layFor =
+        [&](const QString& printer, const QPageLayout& layout) {
+            laidFor.append(layout.fullRect(QPageLayout::Millimeter).size());
+            PageSource pages;
+            pages.layout = layout;
+            pages.printerName = printer;
+            pages.pageCount = layout.pageSize().isEquivalentTo(QPageSize(QPageSize::A5)) ? 3 : 2;
+            pages.layFor = layFor;
+            pages.printChoiceKey = QStringLiteral("test-pages");
+            return pages;
+        };
+    const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF());
+    {
+        PreviewDialog dialog(layFor(QPrinterInfo::defaultPrinterName(), a4));
+        QCOMPARE(dialog.pageCount(), 2);
+        test::PrintDialogAnswer answer;
+        answer.outputFile = env.path(QStringLiteral("out.pdf"));
+        answer.paper = QPageSize(QPageSize::A5);
+        answer.orientation = QPageLayout::Landscape;
+        env.platform()->printDialogAnswers.enqueue(answer);
+        test::clickPreviewButton(dialog, QStringLiteral("打印设置"));
+        QCOMPARE(dialog.pageCount(), 3);
+        QCOMPARE(laidFor.last(), QSizeF(210, 148));
+        QVERIFY2(dialog.statusText().contains(QStringLiteral("横向")),
+                 qPrintable(dialog.statusText()));
+    }
+    {
+        PreviewDialog dialog(layFor(QPrinterInfo::defaultPrinterName(), a4));
+        QCOMPARE(dialog.pageCount(), 3);
+        QCOMPARE(dialog.printer().outputFileName(), env.path(QStringLiteral("out.pdf")));
+    }
+    PrinterChoice gone;
+    gone.printerName = QStringLiteral("printer-taken-away");
+    gone.paper = QPageSize(QPageSize::A4);
+    savePrinterChoice(QStringLiteral("test-pages"), gone);
+    PreviewDialog dialog(layFor(QString(), a4));
+    QVERIFY2(dialog.statusText().contains(
+                 missingPrinterNote(gone.printerName, QPrinterInfo::defaultPrinterName())),
+             qPrintable(dialog.statusText()));
 }
 
 QTEST_MAIN(TestPreview)
