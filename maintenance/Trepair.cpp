@@ -184,6 +184,7 @@ void Trepair::closeEvent(QCloseEvent* event) {
         reopenDatabase();
         if (restored_ && afterRestore_)
             afterRestore_();
+        restored_ = false; // once per restored file, even if a later step fails
         if (afterReopen_)
             afterReopen_();
     });
@@ -196,7 +197,6 @@ void Trepair::closeEvent(QCloseEvent* event) {
         return;
     }
     connectionClosed_ = false;
-    restored_ = false;
     QWidget::closeEvent(event);
 }
 
