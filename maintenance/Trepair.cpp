@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QStandardPaths>
 
 namespace tolvi {
 namespace {
@@ -37,6 +38,19 @@ QLabel* label(const QString& text, QWidget* parent, const QRect& geometry) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(geometry);
     return l;
+}
+
+// The old default on every system; elsewhere than on Windows it names a file
+// "D:\beifen.mdb" in the working directory, so it stands for the default.
+const QString kWindowsDefault = QStringLiteral("D:\\beifen.mdb");
+
+// A typed path with "~" at its start means the home folder, as in a shell.
+QString expandedPath(const QString& typed) {
+    if (typed == QLatin1String("~"))
+        return QDir::homePath();
+    if (typed.startsWith(QLatin1String("~/")) || typed.startsWith(QLatin1String("~\\")))
+        return QDir::homePath() + QLatin1Char('/') + typed.mid(2);
+    return typed;
 }
 
 void reportCopy(QWidget* parent, bool ok, const QString& success, const QString& failure,
@@ -84,9 +98,12 @@ Trepair::Trepair(QWidget* parent, std::function<void()> afterReopen)
     defaultButton->setStyleSheet(QStringLiteral(
         "QPushButton { color: #0000ee; text-decoration: underline; border: none; }"));
     backupPathBox = new QLineEdit(defaultBackupPath(), backup);
-    backupPathBox->setGeometry(12, 28, 300, 22);
+    backupPathBox->setGeometry(12, 28, 272, 22);
     caption->setBuddy(backupPathBox);
     backupPathBox->setAccessibleName(caption->text());
+    browseButton = button(QStringLiteral("…"), backup, QRect(288, 28, 24, 22));
+    browseButton->setToolTip(QStringLiteral("选择备份文件的位置"));
+    browseButton->setAccessibleDescription(browseButton->toolTip());
     backupButton = button(QStringLiteral("备份数据库"), backup, QRect(112, 54, 100, 25));
     label(QStringLiteral("温馨提示：定期备份数据，维护数据安全！"), backup, QRect(12, 82, 300, 18))
         ->setStyleSheet(QStringLiteral("color: #006000;"));
@@ -94,7 +111,7 @@ Trepair::Trepair(QWidget* parent, std::function<void()> afterReopen)
     auto* restore = new QFrame(content);
     restore->setGeometry(0, kTitleHeight + kBackupHeight, kWidth, kRestoreHeight);
     restore->setFrameShape(QFrame::StyledPanel);
-    restorePathBox = new QLineEdit(QStringLiteral("beifen.mdb"), restore);
+    restorePathBox = new QLineEdit(defaultRestorePath(), restore);
     restorePathBox->setGeometry(12, 10, 204, 22);
     restorePathBox->setAccessibleName(QStringLiteral("备份文件"));
     openBackupButton = button(QStringLiteral("打开备份文件"), restore, QRect(222, 9, 92, 24));
@@ -113,13 +130,27 @@ Trepair::Trepair(QWidget* parent, std::function<void()> afterReopen)
             [](const QString& text) { SettingsStore::write(kKeyNembraJxc, kSaveValue, text); });
     connect(defaultButton, &QPushButton::clicked, this,
             [this] { backupPathBox->setText(defaultBackupPath()); });
+    connect(browseButton, &QPushButton::clicked, this, &Trepair::browseButtonClick);
     connect(backupButton, &QPushButton::clicked, this, &Trepair::backupButtonClick);
     connect(openBackupButton, &QPushButton::clicked, this, &Trepair::openBackupButtonClick);
     connect(restoreButton, &QPushButton::clicked, this, &Trepair::restoreButtonClick);
 }
 
 QString Trepair::defaultBackupPath() {
-    return QStringLiteral("D:\\beifen.mdb");
+#ifdef Q_OS_WIN
+    return kWindowsDefault;
+#else
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("beifen.mdb"));
+#endif
+}
+
+QString Trepair::defaultRestorePath() {
+#ifdef Q_OS_WIN
+    return QStringLiteral("beifen.mdb");
+#else
+    return defaultBackupPath();
+#endif
 }
 
 QString Trepair::databaseFileProblem(const QString& path) {
@@ -144,7 +175,7 @@ void Trepair::showEvent(QShowEvent* event) {
     connectionClosed_ = true;
     closeConnection();
     const QString saved = SettingsStore::read(kKeyNembraJxc, kSaveValue);
-    if (!saved.isEmpty())
+    if (!saved.isEmpty() && (saved != kWindowsDefault || saved == defaultBackupPath()))
         backupPathBox->setText(saved);
 }
 
@@ -153,6 +184,7 @@ void Trepair::closeEvent(QCloseEvent* event) {
         reopenDatabase();
         if (restored_ && afterRestore_)
             afterRestore_();
+        restored_ = false; // once per restored file, even if a later step fails
         if (afterReopen_)
             afterReopen_();
     });
@@ -165,7 +197,6 @@ void Trepair::closeEvent(QCloseEvent* event) {
         return;
     }
     connectionClosed_ = false;
-    restored_ = false;
     QWidget::closeEvent(event);
 }
 
@@ -182,10 +213,21 @@ void Trepair::reopenDatabase() {
     dm->ADOTable2->open();
 }
 
+void Trepair::browseButtonClick() {
+    const QString chosen = platform().saveFileName(
+        this, QStringLiteral("选择备份文件"), expandedPath(backupPathBox->text()),
+        QStringLiteral("数据库文件 (*.mdb);;所有文件 (*)"), QStringLiteral("mdb"));
+    if (!chosen.isEmpty())
+        backupPathBox->setText(QDir::toNativeSeparators(chosen));
+}
+
 void Trepair::backupButtonClick() {
-    QString target = backupPathBox->text();
+    QString target = expandedPath(backupPathBox->text());
     if (QFileInfo(target).isDir())
         target = QDir(target).filePath(kDataFile);
+    // A system without a documents folder yet gets one for the default.
+    if (target == defaultBackupPath())
+        QDir().mkpath(QFileInfo(target).absolutePath());
     QString why;
     const bool ok = platform().copyFile(this, kDataFile, target, &why);
     reportCopy(this, ok, QStringLiteral("数据库备份成功！"), QStringLiteral("数据库备份失败！"),
@@ -203,7 +245,7 @@ void Trepair::openBackupButtonClick() {
 void Trepair::restoreButtonClick() {
     if (restoreGuard_ && !restoreGuard_())
         return;
-    const QString source = restorePathBox->text();
+    const QString source = expandedPath(restorePathBox->text());
     if (source.isEmpty() || !QFileInfo(source).isFile()) {
         platform().information(this, QStringLiteral("备份数据库没找到!"));
         return;

@@ -34,14 +34,19 @@ public:
     // password). No guard lets everybody restore.
     void setRestoreGuard(std::function<bool()> guard) { restoreGuard_ = std::move(guard); }
 
-    // The design text of the backup path box.
+    // The first text of the backup path box: "D:\beifen.mdb" on Windows,
+    // elsewhere beifen.mdb in the user's documents folder.
     static QString defaultBackupPath();
+    // The first text of the restore path box: the default backup elsewhere
+    // than on Windows, where it is "beifen.mdb" of the working directory.
+    static QString defaultRestorePath();
     // Empty when path holds a sound database of this program, else why not.
     static QString databaseFileProblem(const QString& path);
 
     QScrollArea* scrollArea;
     QPushButton* defaultButton;
     QLineEdit* backupPathBox;
+    QPushButton* browseButton; // "…": a file-save dialog for the backup path
     QPushButton* backupButton;
     QLineEdit* restorePathBox;
     QPushButton* openBackupButton;
@@ -52,6 +57,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void browseButtonClick();
     void backupButtonClick();
     void openBackupButtonClick();
     void restoreButtonClick();

@@ -79,8 +79,22 @@ void makeDamagedCopy(const QString& path) {
     f.write(QByteArray(64, '\x5a'));
 }
 
+// The user's home folder of the test, so that the documents folder and "~"
+// lead into the test directory.
+struct Home {
+    QByteArray previous = qgetenv("HOME");
+    QString path;
+    explicit Home(const QString& dir) : path(dir + QStringLiteral("/home")) {
+        QDir().mkpath(path);
+        qputenv("HOME", QFile::encodeName(path));
+    }
+    ~Home() { qputenv("HOME", previous); }
+    QString file(const QString& relative) const { return path + QLatin1Char('/') + relative; }
+};
+
 struct Fixture {
     test::TestEnv env;
+    Home home{env.dir()};
     Tdmfm dm{mainConnectionString()};
     int reopened = 0; // calls of the main window's callback
     bool reloadFails = false;
@@ -112,6 +126,7 @@ private Q_SLOTS:
     void showClosesTheConnectionAndShowsTheBackupSection();
     void backupPathIsKeptInTheSettings();
     void backupRestoreRoundTrip();
+    void browseAndHomeFolder();
     void backupTargets_data();
     void backupTargets();
     void secondBackupToTheSamePathAsks();
@@ -132,7 +147,7 @@ void TestBackup::showClosesTheConnectionAndShowsTheBackupSection() {
     QVERIFY(f.window->scrollArea->verticalScrollBar()->isVisible());
     QVERIFY(f.window->scrollArea->verticalScrollBar()->maximum() > 0);
     QCOMPARE(f.window->backupPathBox->accessibleName(), QStringLiteral("备份数据的目录:"));
-    QCOMPARE(f.window->restorePathBox->text(), QStringLiteral("beifen.mdb"));
+    QCOMPARE(f.window->restorePathBox->text(), f.home.file(QStringLiteral("Documents/beifen.mdb")));
 
     QVERIFY(f.window->close());
     QVERIFY(f.dm.ADOConnection1->isOpen());
@@ -144,7 +159,8 @@ void TestBackup::showClosesTheConnectionAndShowsTheBackupSection() {
 
 void TestBackup::backupPathIsKeptInTheSettings() {
     Fixture f;
-    QCOMPARE(f.window->backupPathBox->text(), QStringLiteral("D:\\beifen.mdb"));
+    const QString byDefault = f.home.file(QStringLiteral("Documents/beifen.mdb"));
+    QCOMPARE(f.window->backupPathBox->text(), byDefault);
     QVERIFY(!SettingsStore::keyExists(kKeyNembraJxc));
     f.click(f.window->defaultButton); // already the default: nothing is written
     QVERIFY(!SettingsStore::keyExists(kKeyNembraJxc));
@@ -158,17 +174,26 @@ void TestBackup::backupPathIsKeptInTheSettings() {
     f.open();
     QCOMPARE(f.window->backupPathBox->text(), QStringLiteral("/备份/a.mdb"));
     f.click(f.window->defaultButton);
-    QCOMPARE(f.window->backupPathBox->text(), QStringLiteral("D:\\beifen.mdb"));
-    QCOMPARE(savedPath(), QStringLiteral("D:\\beifen.mdb"));
+    QCOMPARE(f.window->backupPathBox->text(), byDefault);
+    QCOMPARE(savedPath(), byDefault);
+    QVERIFY(f.window->close());
+
+    // The Windows default stored by an earlier version names no usable file
+    // here: the window offers this system's default instead.
+    SettingsStore::write(kKeyNembraJxc, QStringLiteral("save"), QStringLiteral("D:\\beifen.mdb"));
+    f.open();
+    QCOMPARE(f.window->backupPathBox->text(), byDefault);
 }
 
+// With the defaults as they are, the backup lands in the documents folder
+// (made when missing) and the restore takes it from there.
 void TestBackup::backupRestoreRoundTrip() {
     Fixture f;
     QVERIFY(f.window->close());
     addName(QStringLiteral("张三"));
     f.open();
-    const QString copy = f.env.path(QStringLiteral("beifen.mdb"));
-    f.window->backupPathBox->setText(copy);
+    const QString copy = f.home.file(QStringLiteral("Documents/beifen.mdb"));
+    QVERIFY(!QFileInfo::exists(QFileInfo(copy).path()));
     f.click(f.window->backupButton);
     QCOMPARE(f.p()->texts(), QStringList{QStringLiteral("数据库备份成功！")});
     QCOMPARE(names(copy), QStringList{QStringLiteral("张三")});
@@ -177,7 +202,7 @@ void TestBackup::backupRestoreRoundTrip() {
     QCOMPARE(names().size(), 2);
 
     f.p()->answers.enqueue(MsgButton::Yes); // replace data.mdb
-    f.click(f.window->restoreButton);       // "beifen.mdb" of the working directory
+    f.click(f.window->restoreButton);       // the default, untouched
     QCOMPARE(f.p()->texts().size(), 2);
     QCOMPARE(f.p()->messages[0].kind, test::Message::Question);
     QCOMPARE(f.p()->lastText(), QStringLiteral("数据库恢复成功！"));
@@ -194,6 +219,35 @@ void TestBackup::backupRestoreRoundTrip() {
     const QStringList leftovers =
         QDir(f.env.dir()).entryList({QStringLiteral("data.mdb*")}, QDir::Files);
     QCOMPARE(leftovers, QStringList{QStringLiteral("data.mdb")});
+}
+
+void TestBackup::browseAndHomeFolder() {
+    Fixture f;
+    QCOMPARE(f.window->browseButton->text(), QStringLiteral("…"));
+    const QString before = f.window->backupPathBox->text();
+    f.click(f.window->browseButton); // cancelled
+    QCOMPARE(f.window->backupPathBox->text(), before);
+    QCOMPARE(f.p()->dialogTitles, QStringList{QStringLiteral("选择备份文件")});
+    const QString chosen = f.env.path(QStringLiteral("chosen.mdb"));
+    f.p()->fileNames.enqueue(chosen);
+    f.click(f.window->browseButton);
+    QCOMPARE(f.window->backupPathBox->text(), chosen);
+    QCOMPARE(savedPath(), chosen);
+    f.click(f.window->backupButton);
+    QCOMPARE(f.p()->texts(), QStringList{QStringLiteral("数据库备份成功！")});
+    QCOMPARE(bytes(chosen), bytes(f.env.dataMdb()));
+
+    // "~" at the start of a typed path is the home folder.
+    QDir().mkpath(f.home.file(QStringLiteral("备份")));
+    f.window->backupPathBox->setText(QStringLiteral("~/备份/a.mdb"));
+    f.click(f.window->backupButton);
+    QCOMPARE(f.p()->texts(), QStringList{QStringLiteral("数据库备份成功！")});
+    QCOMPARE(bytes(f.home.file(QStringLiteral("备份/a.mdb"))), bytes(f.env.dataMdb()));
+    QVERIFY(!QFileInfo::exists(f.env.path(QStringLiteral("~"))));
+    f.window->restorePathBox->setText(QStringLiteral("~/备份/a.mdb"));
+    f.p()->answers.enqueue(MsgButton::Yes);
+    f.click(f.window->restoreButton);
+    QCOMPARE(f.p()->lastText(), QStringLiteral("数据库恢复成功！"));
 }
 
 void TestBackup::backupTargets_data() {
