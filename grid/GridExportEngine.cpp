@@ -68,7 +68,8 @@ bool GridExportEngine::exportToFile(const QString& fileName, QWidget* parent) {
         // would keep a truncated sheet; flush first.
         if (!file.flush() || !file.commit())
             return false;
-        platform().openUrl(QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
+        progress.reset();
+        openAddress(parent, QUrl::fromLocalFile(QFileInfo(fileName).absoluteFilePath()));
         return true;
     } catch (...) {
         return false;
