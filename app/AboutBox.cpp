@@ -56,9 +56,9 @@ TAboutBox::TAboutBox(QWidget* parent)
     okButton->setDefault(true);
 
     connect(mailLabel, &LinkLabel::clicked, this,
-            [] { platform().openUrl(QUrl(QStringLiteral("mailto:") + support::kMailAddress)); });
+            [this] { openAddress(this, QUrl(QStringLiteral("mailto:") + support::kMailAddress)); });
     connect(webLabel, &LinkLabel::clicked, this,
-            [] { platform().openUrl(QUrl(support::kWebAddress)); });
+            [this] { openAddress(this, QUrl(support::kWebAddress)); });
     connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 }
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 
 #if __has_include(<QWebEngineView>)
+#include <QWebEngineHistory>
 #include <QWebEngineView>
 #define TOLVI_HAS_WEBENGINE 1
 #else
@@ -58,12 +59,24 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixe
         connect(b, &QPushButton::clicked, this, [this, courier] { navigateTo(courier); });
     }
 
+    // Beside the logos: back to the page before, as in any browser.
+    back_ = new QPushButton(QStringLiteral("← 返回"), this);
+    back_->setGeometry(851, 72, 140, kLogoSize.height());
+    back_->setAccessibleName(QStringLiteral("返回"));
+    back_->setToolTip(QStringLiteral("返回上一页"));
+    back_->setEnabled(false);
+
 #if TOLVI_HAS_WEBENGINE
     auto* view = new QWebEngineView(this);
     view->setAccessibleName(QStringLiteral("网页"));
     connect(view, &QWebEngineView::loadFinished, this, &TForm2::pageLoaded);
+    connect(back_, &QPushButton::clicked, view, &QWebEngineView::back);
+    auto updateBack = [this, view] { back_->setEnabled(view->history()->canGoBack()); };
+    connect(view, &QWebEngineView::urlChanged, this, updateBack);
+    connect(view, &QWebEngineView::loadFinished, this, updateBack);
     browserArea_ = view;
 #else
+    back_->hide();
     // Built without the browser component: the area offers the address to
     // the system's browser instead.
     fallback_ = new QLabel(this);
@@ -73,7 +86,7 @@ TForm2::TForm2(QWidget* parent) : QWidget(parent, Qt::Window | Qt::MSWindowsFixe
     fallback_->setTextFormat(Qt::RichText);
     fallback_->setAccessibleName(QStringLiteral("网页"));
     connect(fallback_, &QLabel::linkActivated, this,
-            [](const QString& link) { platform().openUrl(QUrl(link)); });
+            [this](const QString& link) { openAddress(this, QUrl(link)); });
     browserArea_ = fallback_;
 #endif
     browserArea_->setGeometry(kBrowserGeometry);

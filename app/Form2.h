@@ -33,6 +33,8 @@ public:
     static bool hasBrowser();
     // The browser area (a QWebEngineView, or a label without one).
     QWidget* browserArea() const { return browserArea_; }
+    // Goes back to the page shown before; disabled while there is none.
+    QPushButton* backButton() const { return back_; }
 #if __has_include(<QWebEngineView>)
     QWebEngineView* browser() const;
 #endif
@@ -46,6 +48,7 @@ private:
     QHash<Courier, QUrl> addresses_;
     QWidget* browserArea_ = nullptr;
     QLabel* fallback_ = nullptr;
+    QPushButton* back_ = nullptr;
     QUrl requested_;
 };
 

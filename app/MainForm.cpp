@@ -23,6 +23,7 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScreen>
 #include <QStatusTipEvent>
 #include <QTimer>
 #include <QToolBar>
@@ -139,8 +140,12 @@ void TMainForm::buildToolBar() {
     toolBar_->setAccessibleName(QStringLiteral("工具栏"));
     // Eight captioned buttons share 530 pixels whatever padding a skin gives.
     toolBar_->setStyleSheet(QStringLiteral(
-        "QToolButton { padding: 1px 2px; margin: 0px; }"
+        "QToolButton { padding: 1px 0px; margin: 0px; }"
         "QToolButton[popupMode=\"1\"] { padding-right: 12px; }"
+        // A button that is all menu keeps its arrow beside the caption.
+        "QToolButton[popupMode=\"2\"] { padding-right: 9px; }"
+        "QToolButton[popupMode=\"2\"]::menu-indicator { subcontrol-origin: padding; "
+        "subcontrol-position: bottom right; }"
         "QToolButton::menu-button { width: 11px; border: none; background: transparent; }"));
 
     auto call = [this](std::function<void()> Commands::*member) {
@@ -240,7 +245,7 @@ void TMainForm::buildToolBar() {
     connect(settingsAction, &QAction::triggered, this, call(&Commands::backup));
 
     supportMenu_ = new QMenu(this);
-    auto openSite = [] { platform().openUrl(QUrl(support::kWebAddress)); };
+    auto openSite = [this] { openAddress(this, QUrl(support::kWebAddress)); };
     connect(supportMenu_->addAction(QStringLiteral("使用帮助")), &QAction::triggered, this,
             openSite);
     connect(supportMenu_->addAction(QStringLiteral("软件自动升级")), &QAction::triggered, this,
@@ -537,10 +542,24 @@ bool TMainForm::event(QEvent* event) {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::MouseButtonRelease &&
         (watched == statusBar_ || qobject_cast<QLabel*>(watched))) {
-        platform().openUrl(QUrl(support::kWebAddress));
+        openAddress(this, QUrl(support::kWebAddress));
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::placeOverMainWindow(QWidget* window) const {
+    QRect r(QPoint(), window->size());
+    r.moveCenter(geometry().center());
+    // Keep the title bar reachable when the main window sits near an edge.
+    if (const QScreen* screen = this->screen()) {
+        const QRect free = screen->availableGeometry();
+        r.moveRight(std::min(r.right(), free.right()));
+        r.moveBottom(std::min(r.bottom(), free.bottom()));
+        r.moveLeft(std::max(r.left(), free.left()));
+        r.moveTop(std::max(r.top(), free.top()));
+    }
+    window->move(r.topLeft());
 }
 
 void TMainForm::bringUp(QWidget* w) {

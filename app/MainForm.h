@@ -50,9 +50,12 @@ public:
         }
         W* created = make(this);
         created->setAttribute(Qt::WA_DeleteOnClose);
+        placeOverMainWindow(created);
         created->show();
         return created;
     }
+    // Centres a new top-level window over this one, inside the screen.
+    void placeOverMainWindow(QWidget* window) const;
 
     // LoginHost
     void showAllRecords() override;

@@ -6,10 +6,12 @@
 #include "data/Dm.h"
 #include "data/Schema.h"
 #include "data/db/DbError.h"
+#include "data/db/ErrorText.h"
 #include "operators/Tloginfm.h"
 #include "platform/Platform.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QFont>
 #include <QHelpEvent>
 #include <QLibraryInfo>
@@ -51,7 +53,24 @@ public:
     }
 };
 
+const QString kDataFile = QStringLiteral("data.mdb");
+
+// A first start in a folder without a database may make an empty one; "否"
+// leaves the file missing, and opening it then ends the program as before.
+void offerNewDatabase(const QString& path) {
+    if (QFileInfo::exists(path))
+        return;
+    if (platform().question(nullptr, newDatabaseQuestion(), QApplication::applicationName(),
+                            MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes)
+        return;
+    createNewDatabase(path);
+}
+
 } // namespace
+
+QString newDatabaseQuestion() {
+    return QStringLiteral("在此文件夹中没有找到数据库文件 data.mdb。是否新建一个空的数据库？");
+}
 
 void prepareProcessEnvironment() {
     prepareWebEngineEnvironment();
@@ -104,9 +123,10 @@ int runProgram(QApplication& app) {
     auto login = std::make_unique<Tloginfm>(main.get(), main.get());
     std::unique_ptr<Tdmfm> dm;
     try {
-        dm = std::make_unique<Tdmfm>(mainConnectionString());
+        offerNewDatabase(kDataFile);
+        dm = std::make_unique<Tdmfm>(mainConnectionString(kDataFile));
     } catch (const db::DbError& e) {
-        platform().error(nullptr, e.message());
+        platform().error(nullptr, db::userMessage(e.message()));
         return 1;
     }
     auto webPage = std::make_unique<Ttv2>();

@@ -1,6 +1,7 @@
 #pragma once
 
 class QApplication;
+class QString;
 class QTranslator;
 
 namespace tolvi {
@@ -13,6 +14,9 @@ void prepareProcessEnvironment();
 // main window and runs the message loop. A database that cannot be opened
 // ends the program with its error before any window shows.
 int runProgram(QApplication& app);
+
+// Asked at start-up when the working folder holds no data.mdb.
+QString newDatabaseQuestion();
 
 // Application-wide settings that every run and every window test shares:
 // title, fonts (宋体 resolved to an installed CJK font), hint behaviour.

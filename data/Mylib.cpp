@@ -1,5 +1,6 @@
 #include "data/Mylib.h"
 
+#include "data/db/ErrorText.h"
 #include "platform/Platform.h"
 
 #include <QComboBox>
@@ -84,9 +85,9 @@ bool runCommand(QWidget* parent, const std::function<void()>& command) {
         command();
         return true;
     } catch (const db::DbError& e) {
-        platform().error(parent, e.message());
+        platform().error(parent, db::userMessage(e.message()));
     } catch (const std::exception& e) {
-        platform().error(parent, QString::fromUtf8(e.what()));
+        platform().error(parent, db::userMessage(QString::fromUtf8(e.what())));
     }
     return false;
 }

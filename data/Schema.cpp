@@ -2,6 +2,8 @@
 
 #include "data/db/Connection.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QStringList>
 
 namespace tolvi {
@@ -48,23 +50,33 @@ QString mainConnectionString(const QString& dataSource) {
 }
 
 void createNewDatabase(const QString& path) {
-    db::Connection::createFile(path, kDatabasePassword);
-    db::Connection c;
-    c.openFile(path, kDatabasePassword);
-    c.begin();
+    const bool existed = QFileInfo::exists(path);
     try {
-        c.execBound(createTable(QStringLiteral("data")), {});
-        c.execBound(createTable(QStringLiteral("data1")), {});
-        c.execBound(QStringLiteral("CREATE TABLE post (a TEXT, b TEXT, c TEXT, d TEXT)"), {});
-        c.execBound(QStringLiteral("CREATE TABLE rz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                   "username TEXT, btime TEXT, jtime TEXT)"),
-                    {});
-        c.execBound(QStringLiteral("CREATE TABLE userdb (username TEXT, passwd TEXT)"), {});
-        c.execBound(QStringLiteral("INSERT INTO userdb VALUES (?, ?)"),
-                    {kSuperAdministrator, kInitialPassword});
-        c.commit();
+        db::Connection::createFile(path, kDatabasePassword);
+        db::Connection c;
+        c.openFile(path, kDatabasePassword);
+        c.begin();
+        try {
+            c.execBound(createTable(QStringLiteral("data")), {});
+            c.execBound(createTable(QStringLiteral("data1")), {});
+            c.execBound(QStringLiteral("CREATE TABLE post (a TEXT, b TEXT, c TEXT, d TEXT)"), {});
+            c.execBound(QStringLiteral("CREATE TABLE rz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                       "username TEXT, btime TEXT, jtime TEXT)"),
+                        {});
+            c.execBound(QStringLiteral("CREATE TABLE userdb (username TEXT, passwd TEXT)"), {});
+            c.execBound(QStringLiteral("INSERT INTO userdb VALUES (?, ?)"),
+                        {kSuperAdministrator, kInitialPassword});
+            c.commit();
+        } catch (...) {
+            c.rollback();
+            throw;
+        }
     } catch (...) {
-        c.rollback();
+        // A half-made file would later pass for a database without tables.
+        if (!existed) {
+            QFile::remove(path);
+            QFile::remove(path + QStringLiteral("-journal"));
+        }
         throw;
     }
 }

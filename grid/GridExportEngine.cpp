@@ -147,7 +147,7 @@ bool GridExportEngine::exportToFile(const QString& fileName, QWidget* parent) {
             platform().warning(parent, failureText(failure, target), QStringLiteral("提示"));
             return false;
         }
-        platform().openUrl(QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
+        openAddress(parent, QUrl::fromLocalFile(QFileInfo(target).absoluteFilePath()));
         return true;
     } catch (...) {
         platform().warning(parent, failureText(Failure::Write, target), QStringLiteral("提示"));

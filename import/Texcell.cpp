@@ -83,7 +83,7 @@ Texcell::Texcell(std::function<void()> showAllRecords, QWidget* parent)
     // Through the platform layer rather than Qt's own link opening.
     helpLink->setOpenExternalLinks(false);
     connect(helpLink, &QLabel::linkActivated, this,
-            [](const QString& url) { platform().openUrl(QUrl(url)); });
+            [this](const QString& url) { openAddress(this, QUrl(url)); });
 
     instructions = new QGroupBox(QStringLiteral("导入使用说明"), this);
     instructions->setGeometry(10, 186, 399, 170);

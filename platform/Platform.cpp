@@ -123,6 +123,27 @@ bool Platform::openUrl(const QUrl& url) {
     return QDesktopServices::openUrl(url);
 }
 
+QString openAddressFailedText(const QUrl& url) {
+    if (url.isLocalFile())
+        return QStringLiteral("文件已保存在“%1”，但系统中没有可以打开它的程序。\n"
+                              "请安装能打开这种文件的程序（例如电子表格软件），再手动打开它。")
+            .arg(QDir::toNativeSeparators(url.toLocalFile()));
+    if (url.scheme() == QLatin1String("mailto"))
+        return QStringLiteral("无法打开邮件程序：系统中没有设置默认的邮件程序。\n"
+                              "请用您的邮箱给 %1 写信。")
+            .arg(url.path());
+    return QStringLiteral("无法打开网址：系统中没有设置默认的网页浏览器。\n"
+                          "请安装或设置默认浏览器，或把下面的网址复制到浏览器中打开：\n%1")
+        .arg(url.toString());
+}
+
+bool openAddress(QWidget* parent, const QUrl& url) {
+    if (platform().openUrl(url))
+        return true;
+    platform().warning(parent, openAddressFailedText(url));
+    return false;
+}
+
 bool Platform::copyFile(QWidget* parent, const QString& src, const QString& dst,
                         QString* errorText) {
     auto fail = [&](const QString& why) {

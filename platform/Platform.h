@@ -77,6 +77,12 @@ public:
 };
 
 Platform& platform();
+
+// Hands the address to the shell through platform().openUrl; when nothing on
+// the system opens it (no browser or mail program set up), says so in Chinese.
+bool openAddress(QWidget* parent, const QUrl& url);
+// The message shown when url could not be opened.
+QString openAddressFailedText(const QUrl& url);
 // Installs a replacement (tests); passing nullptr restores the real one.
 void setPlatform(std::unique_ptr<Platform> replacement);
 

@@ -34,6 +34,7 @@ private:
     QString builtInStyle_;
     QPalette builtInPalette_;
     QString builtInStyleSheet_;
+    QPalette hints_; // the hint colours of the built-in look
     int current_ = -1;
 };
 

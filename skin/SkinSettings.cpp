@@ -3,6 +3,7 @@
 #include "platform/SettingsStore.h"
 #include "skin/SkinEngine.h"
 
+#include <QActionGroup>
 #include <QMenu>
 
 namespace tolvi {
@@ -30,12 +31,23 @@ void restoreSkin(SkinEngine& engine) {
 QMenu* createSkinMenu(SkinEngine& engine, QWidget* parent) {
     auto* menu = new QMenu(QStringLiteral("皮肤界面"), parent);
     menu->setAccessibleName(menu->title());
+    // The skin in use is the one ticked entry; the built-in look ticks none.
+    auto* group = new QActionGroup(menu);
+    group->setExclusionPolicy(QActionGroup::ExclusionPolicy::ExclusiveOptional);
     const QStringList captions = engine.captions();
     for (int n = 0; n < captions.size(); ++n) {
         QAction* action = menu->addAction(captions.at(n));
+        action->setCheckable(true);
+        action->setChecked(n == engine.currentSkin());
+        group->addAction(action);
         QObject::connect(action, &QAction::triggered, &engine,
                          [&engine, n] { selectSkin(engine, n); });
     }
+    QObject::connect(&engine, &SkinEngine::skinChanged, menu, [menu](int current) {
+        const QList<QAction*> actions = menu->actions();
+        for (int n = 0; n < actions.size(); ++n)
+            actions.at(n)->setChecked(n == current);
+    });
     return menu;
 }
 

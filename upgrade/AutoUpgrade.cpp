@@ -102,7 +102,7 @@ AutoUpgrade::Outcome AutoUpgrade::answer(const VersionInfo& info) {
                                 .arg(info.version, currentVersion_),
                             kCaption, MsgButtons::YesNo, MsgButton::Yes);
     if (go == MsgButton::Yes)
-        platform().openUrl(info.downloadPage);
+        openAddress(parent_, info.downloadPage);
     return Outcome::NewerVersion;
 }
 

@@ -237,6 +237,9 @@ void Connection::openFile(const QString& path, const QString& password) {
         sqlite3_close(db);
         throw DbError(QStringLiteral("无法打开数据库文件“%1”：%2").arg(shown, why));
     }
+    // Another program may hold the file for a moment (a backup, a second
+    // copy of this program): the first read waits for it like every later one.
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     const QByteArray key = password.toUtf8();
     sqlite3_key(db, key.constData(), static_cast<int>(key.size()));
     // A wrong key shows only at the first read.
@@ -252,7 +255,6 @@ void Connection::openFile(const QString& path, const QString& password) {
     }
     db_ = db;
     path_ = info.absoluteFilePath();
-    sqlite3_busy_timeout(db_, 3000);
     sqlite3_exec(db_, "PRAGMA foreign_keys=ON;", nullptr, nullptr, nullptr);
     registerFunctions();
     Q_EMIT opened();

@@ -54,6 +54,10 @@ using ColumnFilter = std::function<bool(int column, const QString& title)>;
 using ExternalTableLoader = std::function<ExternalTable(const QString& path, const QString& sheet,
                                                         const ColumnFilter& wanted)>;
 
+// How long a statement waits for a lock another connection holds before it
+// fails with "database is locked".
+inline constexpr int kBusyTimeoutMs = 3000;
+
 class Connection : public QObject {
     Q_OBJECT
 public:

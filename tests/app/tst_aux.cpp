@@ -103,6 +103,9 @@ void TestAux::networkPointWindowLayout() {
         hosts.insert(courierWebAddress(c).host());
     QCOMPARE(hosts.size(), 9);
     QVERIFY(w.requestedUrl().isEmpty()); // nothing shown before a button is pressed
+    QVERIFY(!w.backButton()->isEnabled());
+    for (Courier c : kAllCouriers) // beside the logos, over none of them
+        QVERIFY(!w.backButton()->geometry().intersects(w.button(c)->geometry()));
 }
 
 void TestAux::logoButtonsShowTheirCouriersSites() {
@@ -126,6 +129,11 @@ void TestAux::logoButtonsShowTheirCouriersSites() {
 #if __has_include(<QWebEngineView>)
     QCOMPARE(w.browser()->url(), w.address(Courier::SF));
     QTRY_COMPARE(w.browser()->title(), QStringLiteral("顺丰网点"));
+    // Back to the page before, as in any browser.
+    QTRY_VERIFY(w.backButton()->isEnabled());
+    QTest::mouseClick(w.backButton(), Qt::LeftButton);
+    QTRY_COMPARE(w.browser()->title(), QStringLiteral("邮政网点"));
+    QTRY_VERIFY(!w.backButton()->isEnabled());
 #else
     QVERIFY(
         static_cast<QLabel*>(w.browserArea())->text().contains(w.address(Courier::SF).toString()));

@@ -1,6 +1,7 @@
-// Faults of the database file and of the process: a missing, truncated or
-// overwritten data.mdb at start-up, a full disk during a save and a backup,
-// and the process killed in the middle of an import.
+// Faults of the database file and of the process: a missing, truncated,
+// overwritten, locked or unwritable data.mdb at start-up, the first start
+// without one, a full disk during a save and a backup, and the process killed
+// in the middle of an import.
 #include "app/MainForm.h"
 #include "app/Startup.h"
 #include "data/Dm.h"
@@ -30,8 +31,10 @@
 #include <QTimer>
 #include <csignal>
 #include <cstdio>
+#include <future>
 #include <sqlcipher/sqlite3.h>
 #include <sys/resource.h>
+#include <thread>
 #include <unistd.h>
 
 using namespace tolvi;
@@ -49,6 +52,27 @@ void writeBytes(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     QCOMPARE(f.write(bytes), bytes.size());
+}
+
+// Permissions do not bind root: runs the test function again as nobody and
+// passes or fails with it.
+void rerunAsNobody(const char* function) {
+    QProcess again;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", QDir::tempPath());
+    env.insert("XDG_RUNTIME_DIR", QDir::tempPath());
+    again.setProcessEnvironment(env);
+    again.setWorkingDirectory(QDir::tempPath());
+    again.start("setpriv",
+                {"--reuid=65534", "--regid=65534", "--clear-groups",
+                 QCoreApplication::applicationFilePath(), QString::fromLatin1(function)});
+    if (!again.waitForFinished(120000))
+        QSKIP("cannot run the case as another user");
+    const QByteArray out = again.readAllStandardOutput();
+    const QByteArray name = QByteArray("TestFaults::") + function;
+    if (!out.contains(name))
+        QSKIP("cannot run the case as another user");
+    QVERIFY2(again.exitCode() == 0 && out.contains("PASS   : " + name + "()"), out.constData());
 }
 
 // runProgram on a file it must refuse; should it open the file anyway, the
@@ -145,6 +169,11 @@ private Q_SLOTS:
     void brokenDatabaseFileStopsStartUp_data();
     void brokenDatabaseFileStopsStartUp();
     void readOnlyDatabaseFileStopsStartUp();
+    void readOnlyFolderStopsStartUp();
+    void lockedDatabaseWaitsAtStartUp_data();
+    void lockedDatabaseWaitsAtStartUp();
+    void firstStartOffersNewDatabase_data();
+    void firstStartOffersNewDatabase();
     void fullDiskDuringSaveKeepsTheDatabase();
     void fullDiskDuringBackupReportsAndKeepsTheDatabase();
     void fullDiskDuringExportLeavesNoFile();
@@ -207,24 +236,7 @@ void TestFaults::brokenDatabaseFileStopsStartUp() {
 
 void TestFaults::readOnlyDatabaseFileStopsStartUp() {
     if (geteuid() == 0) {
-        // Permissions do not bind root: run this case again as nobody.
-        QProcess again;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("HOME", QDir::tempPath());
-        env.insert("XDG_RUNTIME_DIR", QDir::tempPath());
-        again.setProcessEnvironment(env);
-        again.setWorkingDirectory(QDir::tempPath());
-        again.start("setpriv",
-                    {"--reuid=65534", "--regid=65534", "--clear-groups",
-                     QCoreApplication::applicationFilePath(), "readOnlyDatabaseFileStopsStartUp"});
-        if (!again.waitForFinished(120000))
-            QSKIP("cannot run the case as another user");
-        const QByteArray out = again.readAllStandardOutput();
-        if (!out.contains("TestFaults::readOnlyDatabaseFileStopsStartUp"))
-            QSKIP("cannot run the case as another user");
-        QVERIFY2(again.exitCode() == 0 &&
-                     out.contains("PASS   : TestFaults::readOnlyDatabaseFileStopsStartUp()"),
-                 out.constData());
+        rerunAsNobody("readOnlyDatabaseFileStopsStartUp");
         return;
     }
     test::TestEnv env;
@@ -236,6 +248,157 @@ void TestFaults::readOnlyDatabaseFileStopsStartUp() {
     QCOMPARE(errors.size(), 1);
     QVERIFY2(errors[0].contains(QStringLiteral("只读")), qPrintable(errors[0]));
     QCOMPARE(fileBytes(mdb), before);
+}
+
+// Every save needs a journal beside data.mdb: a folder that refuses new files
+// is refused at start-up, not at every save after the login.
+void TestFaults::readOnlyFolderStopsStartUp() {
+    if (geteuid() == 0) {
+        rerunAsNobody("readOnlyFolderStopsStartUp");
+        return;
+    }
+    test::TestEnv env;
+    const QString mdb = env.dataMdb();
+    const QByteArray before = fileBytes(mdb);
+    const QFile::Permissions folder = QFile::permissions(env.dir());
+    QVERIFY(QFile::setPermissions(env.dir(), QFile::ReadOwner | QFile::ExeOwner));
+    QVERIFY(QFileInfo(mdb).isWritable());
+    const int result = runProgramExpectingRefusal();
+    QFile::setPermissions(env.dir(), folder);
+    QCOMPARE(result, 1);
+    const QStringList errors = messagesOf(env.platform(), test::Message::Error);
+    QCOMPARE(errors.size(), 1);
+    QVERIFY2(errors[0].contains(QStringLiteral("文件夹")) &&
+                 errors[0].contains(QStringLiteral("只读")),
+             qPrintable(errors[0]));
+    QCOMPARE(fileBytes(mdb), before);
+    QVERIFY(!QFile::exists(mdb + "-journal"));
+}
+
+void TestFaults::lockedDatabaseWaitsAtStartUp_data() {
+    QTest::addColumn<bool>("released"); // the other program lets go within the wait
+    QTest::newRow("released while waiting") << true;
+    QTest::newRow("held on") << false;
+}
+
+// Another program holds data.mdb locked: start-up waits for it as every
+// statement does, and says in Chinese what is wrong when it never lets go.
+void TestFaults::lockedDatabaseWaitsAtStartUp() {
+    QFETCH(bool, released);
+    test::TestEnv env;
+    std::promise<void> locked;
+    std::promise<void> release;
+    std::thread other([&, mdb = QFile::encodeName(env.dataMdb())] {
+        sqlite3* h = nullptr;
+        sqlite3_open_v2(mdb.constData(), &h, SQLITE_OPEN_READWRITE, nullptr);
+        const QByteArray key = kDatabasePassword.toUtf8();
+        sqlite3_key(h, key.constData(), int(key.size()));
+        const int rc = sqlite3_exec(h, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr);
+        locked.set_value();
+        if (rc == SQLITE_OK) {
+            release.get_future().wait();
+            sqlite3_exec(h, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_close(h);
+    });
+    locked.get_future().wait();
+    // The release comes from this thread's timer, which cannot run while the
+    // open blocks: a second thread lets go instead.
+    std::thread releaser;
+    if (released)
+        releaser = std::thread([&] {
+            QThread::msleep(db::kBusyTimeoutMs / 3);
+            release.set_value();
+        });
+    int result = 0;
+    QString error;
+    if (released) {
+        try {
+            Tdmfm dm{mainConnectionString()};
+            QVERIFY(dm.ADOConnection1->isOpen());
+            dm.ADOConnection1->exec("insert into data (a) values ('张三')");
+        } catch (const db::DbError& e) {
+            error = e.message();
+        }
+    } else {
+        result = runProgramExpectingRefusal();
+        release.set_value();
+    }
+    if (releaser.joinable())
+        releaser.join();
+    other.join();
+    if (released) {
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        QCOMPARE(dataRows(env.dataMdb()), 1);
+        return;
+    }
+    QCOMPARE(result, 1);
+    const QStringList errors = messagesOf(env.platform(), test::Message::Error);
+    QCOMPARE(errors.size(), 1);
+    const QStringList lines = errors[0].split('\n');
+    QCOMPARE(lines.size(), 2);
+    QVERIFY2(lines[0].contains(QStringLiteral("正被其他程序使用")), qPrintable(errors[0]));
+    QVERIFY2(lines[1].contains(QStringLiteral("database is locked")), qPrintable(errors[0]));
+}
+
+void TestFaults::firstStartOffersNewDatabase_data() {
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("是") << true;
+    QTest::newRow("否") << false;
+}
+
+// No data.mdb: the seller is asked first; 是 writes the same new database as
+// tolvi-newdb and the program starts, 否 ends as before.
+void TestFaults::firstStartOffersNewDatabase() {
+    QFETCH(bool, yes);
+    test::TestEnv env;
+    const QString mdb = env.dataMdb();
+    QVERIFY(QFile::remove(mdb));
+    env.platform()->answers.enqueue(yes ? MsgButton::Yes : MsgButton::No);
+    // Once the main window is up the test ends the message loop itself.
+    bool mainShown = false;
+    QTimer end;
+    QObject::connect(&end, &QTimer::timeout, qApp, [&mainShown] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<TMainForm*>(w) && w->isVisible()) {
+                mainShown = true;
+                QCoreApplication::exit(7);
+            }
+    });
+    end.start(50);
+    const int result = runProgramExpectingRefusal();
+    const QList<test::Message>& messages = env.platform()->messages;
+    QVERIFY(!messages.isEmpty());
+    QCOMPARE(messages[0].kind, test::Message::Question);
+    QCOMPARE(messages[0].text, newDatabaseQuestion());
+    QCOMPARE(messages[0].text,
+             QStringLiteral("在此文件夹中没有找到数据库文件 data.mdb。是否新建一个空的数据库？"));
+    const QStringList errors = messagesOf(env.platform(), test::Message::Error);
+    if (!yes) {
+        QCOMPARE(result, 1);
+        QCOMPARE(errors.size(), 1);
+        QVERIFY2(errors[0].contains(QStringLiteral("找不到数据库文件")), qPrintable(errors[0]));
+        QVERIFY(!QFile::exists(mdb));
+        return;
+    }
+    QVERIFY2(errors.isEmpty(), qPrintable(errors.join('|')));
+    QVERIFY(mainShown);
+    QVERIFY(result != 1);
+    // The same tables and rows as a database written by the tool.
+    const QString made = env.path("newdb.mdb");
+    test::TestEnv::makeDatabase(made);
+    const auto dump = [](const QString& path) {
+        db::Connection c;
+        c.openFile(path, kDatabasePassword);
+        QStringList out;
+        for (const auto& r : c.select("select name, sql from sqlite_master order by name").rows)
+            out << r.values[0].toString() + ':' + r.values[1].toString();
+        for (const auto& r : c.select("select username, passwd from userdb").rows)
+            out << r.values[0].toString() + '/' + r.values[1].toString();
+        out << c.select("select count(*) from post").rows[0].values[0].toString();
+        return out;
+    };
+    QCOMPARE(dump(mdb), dump(made));
 }
 
 void TestFaults::fullDiskDuringSaveKeepsTheDatabase() {

@@ -11,6 +11,7 @@
 #include "shipments/EntryPanel.h"
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
+#include "skin/SkinEngine.h"
 #include "support/TestEnv.h"
 
 #include <QComboBox>
@@ -19,11 +20,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStyle>
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTranslator>
 
 using namespace tolvi;
@@ -57,6 +62,10 @@ private Q_SLOTS:
     void openSingleWindowKeepsOne();
     void statusBarClickOpensSite();
     void qtDialogsSpeakChinese();
+    void hintsKeepTheirLookUnderEverySkin_data();
+    void hintsKeepTheirLookUnderEverySkin();
+    void onDemandWindowsOpenOverTheMainWindow_data();
+    void onDemandWindowsOpenOverTheMainWindow();
     void exportAndPrintTheList();
 };
 
@@ -203,6 +212,103 @@ void TestMain::statusBarClickOpensSite() {
     QTest::mouseClick(p.main->statusPanel(3), Qt::LeftButton);
     QCOMPARE(p.env.platform()->openedUrls.size(), 1);
     QCOMPARE(p.env.platform()->openedUrls[0].host(), QStringLiteral("www.tolvi.example"));
+    QVERIFY(p.env.platform()->messages.isEmpty());
+    // No browser set up: the seller learns why nothing opened.
+    p.env.platform()->openUrlSucceeds = false;
+    QTest::mouseClick(p.main->statusPanel(3), Qt::LeftButton);
+    QCOMPARE(p.env.platform()->texts(),
+             QStringList{openAddressFailedText(p.env.platform()->openedUrls[1])});
+    QCOMPARE(p.env.platform()->messages[0].kind, test::Message::Warning);
+    QVERIFY(p.env.platform()->lastText().contains(QStringLiteral("浏览器")));
+}
+
+void TestMain::hintsKeepTheirLookUnderEverySkin_data() {
+    QTest::addColumn<int>("skin");
+    QTest::addColumn<QString>("builtIn"); // the look the program starts with
+    for (int n = 0; n < 5; ++n)
+        for (const char* style : {"Fusion", "Windows"})
+            QTest::addRow("%d on %s", n, style) << n << QString::fromLatin1(style);
+}
+
+// A skin changes the look, not the hints: they still come at once, in the
+// footer's colour; the skin menu ticks the skin in use.
+void TestMain::hintsKeepTheirLookUnderEverySkin() {
+    QFETCH(int, skin);
+    QFETCH(QString, builtIn);
+    QApplication::setStyle(builtIn);
+    initialiseApplication(*qApp);
+    const auto restoreStyle = qScopeGuard([] {
+        QApplication::setStyle(QStringLiteral("Fusion"));
+        initialiseApplication(*qApp);
+    });
+    Program p;
+    auto* engine = p.main->findChild<SkinEngine*>();
+    QVERIFY(engine);
+    QMenu* menu = nullptr;
+    for (QMenu* m : p.main->findChildren<QMenu*>())
+        if (m->title() == QStringLiteral("皮肤界面"))
+            menu = m;
+    QVERIFY(menu);
+    menu->actions().at(skin)->trigger();
+    QCOMPARE(engine->currentSkin(), skin);
+    for (int n = 0; n < menu->actions().size(); ++n) {
+        QVERIFY(menu->actions().at(n)->isCheckable());
+        QCOMPARE(menu->actions().at(n)->isChecked(), n == skin);
+    }
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+
+    QWidget* view = p.main->shipmentList()->view();
+    QToolTip::showText(view->mapToGlobal(QPoint(20, 20)), view->toolTip(), view);
+    QWidget* tip = nullptr;
+    QTRY_VERIFY((tip = [] {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->inherits("QTipLabel") && w->isVisible())
+                return w;
+        return static_cast<QWidget*>(nullptr);
+    }()));
+    const QImage image = tip->grab().toImage();
+    const QColor background = image.pixelColor(image.width() - 3, image.height() / 2);
+    QToolTip::hideText();
+    engine->restoreBuiltIn();
+    QCOMPARE(background, QColor(255, 194, 134));
+    for (QAction* a : menu->actions())
+        QVERIFY(!a->isChecked());
+    QCOMPARE(QApplication::style()->styleHint(QStyle::SH_ToolTip_WakeUpDelay), 0);
+    auto* proxy = qobject_cast<QProxyStyle*>(QApplication::style());
+    QVERIFY(proxy);
+    QCOMPARE(proxy->baseStyle()->name().toLower(), builtIn.toLower());
+}
+
+void TestMain::onDemandWindowsOpenOverTheMainWindow_data() {
+    QTest::addColumn<QString>("command");
+    QTest::newRow("backup") << "数据备份";
+    QTest::newRow("user administration") << "用户管理";
+    QTest::newRow("password change") << "修改密码";
+}
+
+void TestMain::onDemandWindowsOpenOverTheMainWindow() {
+    QFETCH(QString, command);
+    Program p;
+    QVERIFY(QTest::qWaitForWindowExposed(p.main.get()));
+    const QRect main = p.main->geometry();
+    const QList<QWidget*> before = QApplication::topLevelWidgets();
+    p.main->action(command)->trigger();
+    QWidget* opened = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (!before.contains(w) && w->isVisible() && w->parentWidget() == p.main.get())
+            opened = w;
+    QVERIFY(opened);
+    const QRect r = opened->geometry();
+    opened->close();
+    p.main->show();
+    QVERIFY2(
+        main.contains(r),
+        qPrintable(
+            QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height())));
+    // As near the middle as the screen allows.
+    const QPoint off = r.center() - main.center();
+    QVERIFY2(std::abs(off.x()) < main.width() / 4 && std::abs(off.y()) < main.height() / 4,
+             qPrintable(QStringLiteral("%1,%2").arg(off.x()).arg(off.y())));
 }
 
 void TestMain::exportAndPrintTheList() {

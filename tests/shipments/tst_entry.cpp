@@ -170,7 +170,9 @@ void TestEntry::badNumberWritesNothing() {
         f.entry->amountEdit()->setText(QString::fromLatin1(bad));
         f.entry->newButton()->click();
         QCOMPARE(f.env.platform()->lastText(),
-                 QStringLiteral("'%1' is not a valid floating point value").arg(bad));
+                 QStringLiteral("“%1”不是有效的数字。请只输入数字和小数点，例如 12.5。\n"
+                                "'%1' is not a valid floating point value")
+                     .arg(bad));
         QCOMPARE(f.env.platform()->messages.last().kind, test::Message::Error);
         QCOMPARE(f.entry->nameEdit()->text(), QStringLiteral("  张三 ")); // panel keeps its content
     }

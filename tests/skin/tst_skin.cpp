@@ -100,7 +100,8 @@ void TestSkin::chosenSkinIsSavedAndRestored() {
     restoreSkin(next);
     QCOMPARE(next.currentSkin(), 2);
     QCOMPARE(QApplication::palette().color(QPalette::Window), windowColourOf(2));
-    QCOMPARE(qApp->styleSheet(), skin::storedSkin(2)->styleSheet);
+    // The skin's sheet, then the rule that keeps hints in the program's colours.
+    QVERIFY(qApp->styleSheet().startsWith(skin::storedSkin(2)->styleSheet));
     next.restoreBuiltIn();
 }
 

@@ -59,7 +59,7 @@ QString ScriptedPlatform::saveFileName(QWidget*, const QString& title, const QSt
 
 bool ScriptedPlatform::openUrl(const QUrl& url) {
     openedUrls.append(url);
-    return true;
+    return openUrlSucceeds;
 }
 
 void ScriptedPlatform::preview(QWidget* parent, const PageSource& pages) {

@@ -45,7 +45,8 @@ public:
     QQueue<QString> fileNames;       // for open/save dialogs, in order
     QQueue<QString> previewPdfPaths; // each preview() renders to the next path
     QList<QUrl> openedUrls;
-    QStringList dialogTitles; // titles of the file dialogs shown
+    bool openUrlSucceeds = true; // false: as on a system with no browser set up
+    QStringList dialogTitles;    // titles of the file dialogs shown
     QStringList dialogFilters;
     int previews = 0;
     PageSource lastPreview;
