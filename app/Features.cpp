@@ -19,6 +19,7 @@
 #include "sales/Form22.h"
 #include "sales/PosSlipPanel.h"
 #include "sales/SalesPanel.h"
+#include "sales/StockInCommand.h"
 #include "sales/StockSettings.h"
 #include "sales/Txstj.h"
 #include "shipments/EntryPanel.h"
@@ -121,11 +122,32 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
                 panel->raise();
         });
     });
+    // Stock received for the current record; an open sale of it sees the new stock.
+    const auto stockIn = [panel, summary, &main, &dm] {
+        runCommand(&main, [panel, summary, &main, &dm] {
+            StockInHooks h;
+            h.showAllRecords = [&main] { main.showAllRecords(); };
+            h.refreshSummary = [summary] {
+                if (summary->isVisible())
+                    summary->runSummary();
+            };
+            h.showSuccessTip = [&main](const QString& t) { main.showSuccessTip(t); };
+            const qint64 rowid = stockInCurrentRecord(&main, &dm, h);
+            if (rowid != 0 && panel->isVisible() && panel->bookedRowid() == rowid)
+                panel->setGoodsValues(SalesPanel::goodsRecordOfCurrentRow(&dm), rowid);
+        });
+    };
+    QAction* stockInEntry = new QAction(QStringLiteral("商品入库..."), &main);
+    stockInEntry->setObjectName(QStringLiteral("popupStockIn"));
+    QObject::connect(stockInEntry, &QAction::triggered, panel, stockIn);
     const QList<QAction*> entries = main.listMenu()->actions();
     // before the separator that precedes "隐藏商品信息"
     main.listMenu()->insertAction(entries.at(entries.size() - 2), sell);
+    main.listMenu()->insertAction(entries.at(entries.size() - 2), stockInEntry);
 
     auto* menu = new QMenu(&main);
+    QObject::connect(menu->addAction(QStringLiteral("商品入库...")), &QAction::triggered, panel,
+                     stockIn);
     QObject::connect(
         menu->addAction(QStringLiteral("商品销售")), &QAction::triggered, panel,
         [panel, &main] { runCommand(&main, [panel] { panel->openForGoodsRecord(); }); });
@@ -139,7 +161,7 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
                          summary->raise();
                      });
     main.addToolMenu(QStringLiteral("销售管理"), QStringLiteral("售"), QColor(170, 60, 60),
-                     QStringLiteral("商品销售、销售明细和汇总统计"), menu);
+                     QStringLiteral("商品入库、商品销售、销售明细和汇总统计"), menu);
 }
 
 } // namespace
