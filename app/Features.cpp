@@ -20,6 +20,7 @@
 #include "sales/Form22.h"
 #include "sales/PosSlipPanel.h"
 #include "sales/SalesPanel.h"
+#include "sales/StockInCommand.h"
 #include "sales/StockSettings.h"
 #include "sales/Txstj.h"
 #include "shipments/EntryPanel.h"
@@ -122,13 +123,34 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
                 panel->raise();
         });
     });
+    // Stock received for the current record; an open sale of it sees the new stock.
+    const auto stockIn = [panel, summary, &main, &dm] {
+        runCommand(&main, [panel, summary, &main, &dm] {
+            StockInHooks h;
+            h.showAllRecords = [&main] { main.showAllRecords(); };
+            h.refreshSummary = [summary] {
+                if (summary->isVisible())
+                    summary->runSummary();
+            };
+            h.showSuccessTip = [&main](const QString& t) { main.showSuccessTip(t); };
+            const qint64 rowid = stockInCurrentRecord(&main, &dm, h);
+            if (rowid != 0 && panel->isVisible() && panel->bookedRowid() == rowid)
+                panel->setGoodsValues(SalesPanel::goodsRecordOfCurrentRow(&dm), rowid);
+        });
+    };
+    QAction* stockInEntry = new QAction(QStringLiteral("商品入库..."), &main);
+    stockInEntry->setObjectName(QStringLiteral("popupStockIn"));
+    QObject::connect(stockInEntry, &QAction::triggered, panel, stockIn);
     const QList<QAction*> entries = main.listMenu()->actions();
     // before the separator that precedes "隐藏商品信息"
     const qsizetype goods =
         entries.indexOf(main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoods")));
     main.listMenu()->insertAction(entries.at(goods - 1), sell);
+    main.listMenu()->insertAction(entries.at(goods - 1), stockInEntry);
 
     auto* menu = new QMenu(&main);
+    QObject::connect(menu->addAction(QStringLiteral("商品入库...")), &QAction::triggered, panel,
+                     stockIn);
     QObject::connect(
         menu->addAction(QStringLiteral("商品销售")), &QAction::triggered, panel,
         [panel, &main] { runCommand(&main, [panel] { panel->openForGoodsRecord(); }); });
@@ -142,7 +164,7 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
                          summary->raise();
                      });
     main.addToolMenu(QStringLiteral("销售管理"), QStringLiteral("售"), QColor(170, 60, 60),
-                     QStringLiteral("商品销售、销售明细和汇总统计"), menu);
+                     QStringLiteral("商品入库、商品销售、销售明细和汇总统计"), menu);
 }
 
 } // namespace

@@ -95,7 +95,10 @@ PosSlipPanel::PosSlipPanel(QWidget* parent) : XstjPanelFrame(parent) {
     salesSlip_ = new QPushButton(QStringLiteral("销售单打印"), this);
     salesSlip_->setGeometry(470, 268, 150, 30);
 
-    connect(cash_, &QLineEdit::returnPressed, print_, [this] { print_->setFocus(); });
+    connect(customer_, &QLineEdit::returnPressed, cash_,
+            [this] { cash_->setFocus(Qt::TabFocusReason); });
+    connect(cash_, &QLineEdit::returnPressed, print_,
+            [this] { print_->setFocus(Qt::TabFocusReason); });
     connect(cash_, &QLineEdit::editingFinished, this,
             [this] { runCommand(window(), [this] { computeChange(); }); });
     connect(print_, &QPushButton::clicked, this, &PosSlipPanel::printRequested);

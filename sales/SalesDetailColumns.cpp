@@ -10,17 +10,18 @@ QList<grid::GridColumn> salesDetailColumns() {
         const char* format;
         bool sum;
     };
+    // Money columns are wide enough for five-digit amounts with cents.
     const Def defs[] = {
         {"a", "商 品 信 息| 名 称", 80, "", false},
         {"b", "商 品 信 息|规格型号", 70, "", false},
         {"c", "商 品 信 息| 编 码", 70, "", false},
         {"d", "商 品 信 息|类 别", 55, "", false},
-        {"2", "销 售 信 息|单 价", 55, "", false},
-        {"3", "销 售 信 息|数 量", 50, "#.###", true},
-        {"4", "销 售 信 息|金 额", 60, "#.##", true},
+        {"2", "销 售 信 息|单 价", 62, "", false},
+        {"3", "销 售 信 息|数 量", 58, "#.###", true},
+        {"4", "销 售 信 息|金 额", 76, "#.##", true},
         {"day1", "销 售 信 息|日 期", 96, "", false},
-        {"6", "销 售 信 息|欠款额", 55, "#.##", true},
-        {"a5", "销 售 信 息|净利润", 55, "", true},
+        {"6", "销 售 信 息|欠款额", 76, "#.##", true},
+        {"a5", "销 售 信 息|净利润", 76, "", true},
         {"z", "客 户|编 号", 70, "", false},
         {"g", "客 户|名 称", 70, "", false},
         {"i", "客 户|联系方式", 75, "", false},

@@ -182,8 +182,8 @@ void SalesPanel::build() {
         box->installEventFilter(this);
     }
     for (QWidget* w : {static_cast<QWidget*>(date_), static_cast<QWidget*>(customerNumber_),
-                       static_cast<QWidget*>(customerName_->lineEdit()),
-                       static_cast<QWidget*>(address_), static_cast<QWidget*>(contact_)})
+                       static_cast<QWidget*>(customerName_), static_cast<QWidget*>(address_),
+                       static_cast<QWidget*>(contact_)})
         w->installEventFilter(this);
 
     connect(price_, &QLineEdit::textChanged, this, &SalesPanel::recomputeAmount);
@@ -234,7 +234,7 @@ bool SalesPanel::eventFilter(QObject* watched, QEvent* event) {
             next = customerNumber_;
         else if (watched == customerNumber_)
             next = customerName_;
-        else if (watched == customerName_->lineEdit())
+        else if (watched == customerName_) // the combo, not its line edit, gets the keys
             next = address_;
         else if (watched == address_)
             next = contact_;

@@ -19,7 +19,11 @@ SalesRecordPanel::SalesRecordPanel(QWidget* parent) : XstjPanelFrame(parent) {
     name_->setGeometry(20, 8, 440, 24);
     QFont big = name_->font();
     big.setBold(true);
-    big.setPointSize(big.pointSize() + 3);
+    // A font set in pixels has no point size (-1).
+    if (big.pointSizeF() > 0)
+        big.setPointSizeF(big.pointSizeF() + 3);
+    else
+        big.setPixelSize(big.pixelSize() + 4);
     name_->setFont(big);
     name_->setAccessibleName(QStringLiteral("商品名称"));
     spec_ = value(10, 40, QStringLiteral("规格型号："));
@@ -47,13 +51,22 @@ SalesRecordPanel::SalesRecordPanel(QWidget* parent) : XstjPanelFrame(parent) {
     placeCaptioned(this, QStringLiteral("地 址："), address_, 250, 178, 160, 80);
     remark_ = new QLineEdit;
     placeCaptioned(this, QStringLiteral("备 注："), remark_, 10, 206, 400, 80);
-    connect(debt_, &QLineEdit::returnPressed, customerNumber_,
-            [this] { customerNumber_->setFocus(); });
+    // Enter walks the editable fields in their reading order, then to the
+    // button of the mode.
+    const QList<QLineEdit*> chain{debt_,    customerNumber_, customerName_,
+                                  contact_, address_,        remark_};
+    for (int i = 0; i + 1 < chain.size(); ++i)
+        connect(chain[i], &QLineEdit::returnPressed, chain[i + 1],
+                [next = chain[i + 1]] { next->setFocus(Qt::TabFocusReason); });
+    connect(remark_, &QLineEdit::returnPressed, this,
+            [this] { (modify_->isVisible() ? modify_ : delete_)->setFocus(Qt::TabFocusReason); });
 
     modify_ = new QPushButton(QStringLiteral("修 改"), this);
     modify_->setGeometry(200, 238, 100, 28);
     delete_ = new QPushButton(QStringLiteral("删 除"), this);
     delete_->setGeometry(200, 238, 100, 28);
+    for (QPushButton* b : {modify_, delete_})
+        b->setAccessibleName(b->text());
     hide();
 }
 

@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -22,12 +23,17 @@
 #include <QScreen>
 #include <QTabWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace tolvi {
 namespace {
 
 const QString kDefaultCompany = QStringLiteral("Tolvi进销存");
 const QString kDefaultAddress = QStringLiteral("网址：http://www.tolvi.example");
+// The designed size of the list; the query and settings groups below it.
+constexpr int kGridWidth = 1000;
+constexpr int kGridHeight = 372;
+constexpr int kGroupsHeight = 176;
 
 QPushButton* button(QWidget* parent, const QString& caption, int x, int y, int w = 80) {
     auto* b = new QPushButton(caption, parent);
@@ -63,6 +69,14 @@ Txstj::Txstj(Tdmfm* dm, QWidget* parent) : QDialog(parent), dm_(dm ? dm : Tdmfm:
     buildMenu();
     applyColumns();
 
+    // Enter in a field must never reach a button through the dialog's
+    // default: it only moves the focus, and clicks a button that has it.
+    for (QPushButton* b : findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+        b->installEventFilter(this);
+    }
+
     slipTimer_ = new QTimer(this);
     slipTimer_->setInterval(200);
     connect(slipTimer_, &QTimer::timeout, slip_, &xstj::PosSlipPanel::updateSlipTotal);
@@ -83,15 +97,11 @@ void Txstj::buildDetailPage(QWidget* page) {
     grid_->setAccessibleName(QStringLiteral("销售明细列表"));
     grid_->setColumns(xstj::salesDetailColumns());
     grid_->setDataset(dm_->ADOQuery13);
-    grid_->setGeometry(0, 0, 1000, 372);
+    grid_->setGeometry(0, 0, kGridWidth, kGridHeight);
+    page->installEventFilter(this);
     // A reopened list gets new header sections, which the view takes for a
     // user's resize; put the designed widths back and fit them again.
-    connect(dm_->ADOQuery13, &db::Dataset::reset, grid_, [this] {
-        const QList<grid::GridColumn> designed = xstj::salesDetailColumns();
-        for (int c = 0; c < designed.size(); ++c)
-            grid_->model()->column(c).width = designed[c].width;
-        grid_->view()->fitColumns();
-    });
+    connect(dm_->ADOQuery13, &db::Dataset::reset, grid_, [this] { fitDesignedWidths(); });
     connect(grid_, &grid::DataGrid::titleClicked, this,
             [this](const QString& field, int column) { sortByTitle(field, column); });
     connect(grid_, &grid::DataGrid::rowDoubleClicked, this,
@@ -127,7 +137,8 @@ void Txstj::buildDetailPage(QWidget* page) {
 
 void Txstj::buildQueryGroup(QWidget* page) {
     auto* group = new QGroupBox(QStringLiteral(" 快速拼音查询"), page);
-    group->setGeometry(4, 378, 640, 170);
+    group->setGeometry(4, kGridHeight + 6, 640, 170);
+    queryGroup_ = group;
     category_ = listBox({});
     xstj::placeCaptioned(group, QStringLiteral("类 别："), category_, 6, 22, 120, 70);
     nameInitials_ = new QLineEdit;
@@ -177,13 +188,14 @@ void Txstj::buildQueryGroup(QWidget* page) {
 
 void Txstj::buildSettingsGroup(QWidget* page) {
     auto* group = new QGroupBox(QStringLiteral(" 个性信息设置"), page);
-    group->setGeometry(650, 378, 350, 170);
+    group->setGeometry(650, kGridHeight + 6, 350, 170);
+    settingsGroup_ = group;
     company_ = new QLineEdit(kDefaultCompany);
     xstj::placeCaptioned(group, QStringLiteral("单位名称："), company_, 6, 24, 250, 80);
     address_ = new QLineEdit(kDefaultAddress);
     xstj::placeCaptioned(group, QStringLiteral("电话地址："), address_, 6, 56, 250, 80);
-    for (QLineEdit* e : {company_, address_})
-        e->setReadOnly(true);
+    connect(company_, &QLineEdit::returnPressed, address_,
+            [this] { address_->setFocus(Qt::TabFocusReason); });
     customerNumber_ = new QLineEdit;
     xstj::placeCaptioned(group, QStringLiteral("客户编号："), customerNumber_, 6, 88, 150, 80);
     QPushButton* slipButton = button(group, QStringLiteral("销售单打印"), 110, 128, 120);
@@ -279,8 +291,18 @@ void Txstj::buildMenu() {
 void Txstj::applyColumns() {
     for (int c = 0; c < xstj::kColumnCount; ++c)
         grid_->setColumnVisible(c, choices_.isColumnVisible(c));
+    // A column shown again comes back at the header's leftover size of a
+    // hidden section, which the view keeps as if dragged.
+    fitDesignedWidths();
     for (int choice = 1; choice <= xstj::kChoiceCount; ++choice)
         choiceActions_.at(choice - 1)->setChecked(choices_.isChecked(choice));
+}
+
+void Txstj::fitDesignedWidths() {
+    const QList<grid::GridColumn> designed = xstj::salesDetailColumns();
+    for (int c = 0; c < designed.size(); ++c)
+        grid_->model()->column(c).width = designed[c].width;
+    grid_->view()->fitColumns();
 }
 
 void Txstj::setRestricted(bool restricted) {
@@ -301,6 +323,29 @@ QString Txstj::companyName() const {
 
 QString Txstj::addressLine() const {
     return address_->text();
+}
+
+bool Txstj::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        auto* b = qobject_cast<QPushButton*>(watched);
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (b && b->hasFocus() && (key == Qt::Key_Return || key == Qt::Key_Enter)) {
+            b->click();
+            return true;
+        }
+    } else if (event->type() == QEvent::Resize && watched == grid_->parentWidget()) {
+        placeDetailPage();
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void Txstj::placeDetailPage() {
+    // The list takes what the page gains; the two groups stay at its bottom.
+    QWidget* page = grid_->parentWidget();
+    const int groupsTop = std::max(kGridHeight, page->height() - kGroupsHeight) + 6;
+    grid_->setGeometry(0, 0, std::max(kGridWidth, page->width() - 8), groupsTop - 6);
+    queryGroup_->move(4, groupsTop);
+    settingsGroup_->move(650, groupsTop);
 }
 
 void Txstj::resizeEvent(QResizeEvent* event) {

@@ -97,6 +97,8 @@ public:
     QString companyName() const;
     QString addressLine() const;
     QLineEdit* customerNumberEdit() const { return customerNumber_; }
+    QLineEdit* companyEdit() const { return company_; }
+    QLineEdit* addressEdit() const { return address_; }
     grid::DataGrid* grid() const { return grid_; }
     xstj::PosSlipPanel* slipPanel() const { return slip_; }
     xstj::SalesRecordPanel* recordPanel() const { return record_; }
@@ -121,6 +123,7 @@ public:
 protected:
     void showEvent(QShowEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void done(int result) override;
 
 private:
@@ -130,6 +133,8 @@ private:
     void buildChartPage(QWidget* page);
     void buildMenu();
     void applyColumns();
+    void placeDetailPage();
+    void fitDesignedWidths();
     void run(const std::function<void()>& command);
 
     Tdmfm* dm_;
@@ -147,6 +152,8 @@ private:
     QLineEdit* company_;
     QLineEdit* address_;
     QLineEdit* customerNumber_;
+    QWidget* queryGroup_ = nullptr;
+    QWidget* settingsGroup_ = nullptr;
     xstj::SalesRecordPanel* record_;
     xstj::PosSlipPanel* slip_;
     QMenu* menu_;

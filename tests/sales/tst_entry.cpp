@@ -402,11 +402,16 @@ void TestEntry::keysAndEnterChain() {
     const QList<QWidget*> customer{
         f.panel->saleDateEdit(), f.panel->customerNumberEdit(), f.panel->customerBox()->lineEdit(),
         f.panel->addressEdit(),  f.panel->contactEdit(),        f.panel->remarkEdit()};
+    // Keys go where the focus really is: the name's combo holds it, not its
+    // line edit.
+    const auto holder = [&f](QWidget* w) {
+        return w == f.panel->customerBox()->lineEdit() ? f.panel->customerBox() : w;
+    };
     for (int i = 0; i + 1 < customer.size(); ++i) {
         customer[i]->setFocus();
-        QTest::keyClick(customer[i], Qt::Key_Return);
-        QWidget* focused = QApplication::focusWidget();
-        QVERIFY2(focused == customer[i + 1] || focused == f.panel->customerBox(),
+        QCOMPARE(QApplication::focusWidget(), holder(customer[i]));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QVERIFY2(QApplication::focusWidget() == holder(customer[i + 1]),
                  qPrintable(QString::number(i)));
     }
     // Up and Down step the quantity in its box.

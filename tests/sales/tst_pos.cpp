@@ -1,9 +1,11 @@
 // The POS slip of the sales detail window: lines from the list, total,
 // change, the clearing buttons, and the receipt read back from its print.
 #include "DetailFixture.h"
+#include "platform/SettingsStore.h"
 #include "sales/PosReceipt.h"
 #include "sales/PosSlipPanel.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -71,6 +73,7 @@ private Q_SLOTS:
     void receiptLines_data();
     void receiptLines();
     void printButtonPrintsOn250mmPaperAndClears();
+    void shopNameIsTypedSavedAndPrinted();
 };
 
 void TestPos::addToSlipFillsTheFirstFreeLine() {
@@ -251,6 +254,40 @@ void TestPos::printButtonPrintsOn250mmPaperAndClears() {
     QVERIFY(slip->customerNameEdit()->text().isEmpty());
     QVERIFY(slip->cashEdit()->text().isEmpty());
     QVERIFY(f.platform->messages.isEmpty());
+}
+
+void TestPos::shopNameIsTypedSavedAndPrinted() {
+    DetailFixture f;
+    fillThreeSales(f);
+    f.window->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.window.get()));
+    const QString company = QStringLiteral("东城水果店");
+    const QString address = QStringLiteral("电话：010-1234");
+    for (auto [box, text] : {std::pair{f.window->companyEdit(), company},
+                             std::pair{f.window->addressEdit(), address}}) {
+        box->setFocus();
+        box->selectAll();
+        test::typeText(QApplication::focusWidget(), text);
+        QCOMPARE(box->text(), text);
+    }
+    QCOMPARE(SettingsStore::read(kKeyJxc, QStringLiteral("company")), company);
+    QCOMPARE(SettingsStore::read(kKeyJxc, QStringLiteral("address")), address);
+
+    f.detail()->moveTo(0);
+    f.window->addToSlip();
+    const QString pdf = f.env.path(QStringLiteral("receipt.pdf"));
+    f.platform->printPdfPaths.enqueue(pdf);
+    QTest::mouseClick(f.window->slipPanel()->printButton(), Qt::LeftButton);
+    QCOMPARE(f.platform->prints, 1);
+    const QString printed = test::readPdfText(pdf);
+    QVERIFY2(printed.contains(company) && printed.contains(address), qPrintable(printed));
+
+    // The next run's window starts with the shop's own name.
+    f.window.reset();
+    Txstj again(f.dm.get());
+    again.show();
+    QCOMPARE(again.companyName(), company);
+    QCOMPARE(again.addressLine(), address);
 }
 
 QTEST_MAIN(TestPos)
