@@ -26,7 +26,7 @@ public:
     void information(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString& text) override;
     tolvi::MsgButton question(QWidget*, const QString&, const QString&, tolvi::MsgButtons,
-                              tolvi::MsgButton) override {
+                              tolvi::MsgButton, tolvi::MsgIcon) override {
         return tolvi::MsgButton::Yes;
     }
     QString openFileName(QWidget*, const QString&, const QString&, const QString&) override {

@@ -51,9 +51,10 @@ void Platform::error(QWidget* parent, const QString& text) {
 }
 
 MsgButton Platform::question(QWidget* parent, const QString& text, const QString& caption,
-                             MsgButtons buttons, MsgButton defaultButton) {
-    QMessageBox box(QMessageBox::Question, captionOr(caption, QStringLiteral("确认")), text,
-                    QMessageBox::NoButton, parent);
+                             MsgButtons buttons, MsgButton defaultButton, MsgIcon icon) {
+    QMessageBox box(icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Question,
+                    captionOr(caption, QStringLiteral("确认")), text, QMessageBox::NoButton,
+                    parent);
     auto std = [](MsgButton b) {
         switch (b) {
         case MsgButton::Ok:
