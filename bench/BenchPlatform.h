@@ -27,7 +27,7 @@ public:
     void information(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString& text) override;
     tolvi::MsgButton question(QWidget*, const QString&, const QString&, tolvi::MsgButtons buttons,
-                              tolvi::MsgButton) override {
+                              tolvi::MsgButton, tolvi::MsgIcon) override {
         return buttons == tolvi::MsgButtons::ContinueCancel ? tolvi::MsgButton::Continue
                                                             : tolvi::MsgButton::Yes;
     }

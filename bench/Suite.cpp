@@ -10,6 +10,7 @@
 #include "export/ExportGridToExcel.h"
 #include "grid/DataGrid.h"
 #include "grid/GridModel.h"
+#include "grid/GridView.h"
 #include "import/ImportCleanup.h"
 #include "import/Texcell.h"
 #include "shipments/QuickQueryPanel.h"
@@ -20,6 +21,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QItemSelection>
 #include <QLineEdit>
 #include <QSignalBlocker>
 #include <QWidget>
@@ -284,6 +286,30 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
                         if (total == 0)
                             throw std::runtime_error("no pinyin keys");
                     })});
+    }
+
+    // Deleting 1,000 selected rows of the list (one transaction, one reset).
+    if (options.wants("delete") && n >= 2000) {
+        const int deleteRuns = std::max(1, std::min(runs, n / 2000));
+        auto* grid = list.grid();
+        table->add(
+            {QStringLiteral("delete 1000 selected"), 1000,
+             medianMs(
+                 deleteRuns,
+                 [&] {
+                     dm.ADOQuery15->deleteRows(list.selectedRows());
+                     settle();
+                 },
+                 [&] {
+                     list.showAllRecords();
+                     waitForRows(grid, dm.ADOQuery15->recordCount());
+                     QItemSelection every;
+                     for (int r = 0; r < 2000; r += 2)
+                         every.select(grid->model()->index(r, 0), grid->model()->index(r, 0));
+                     grid->view()->selectionModel()->select(
+                         every, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+                 })});
+        checkNoErrors(platform, "delete");
     }
 
     // Import of the shop's report, as CSV and as .xls.

@@ -14,7 +14,7 @@ struct SuiteOptions {
     int runs = 5;               // timed runs per operation (median)
     bool measureMemory = false; // the list's memory after one load
     bool printRuns = false;     // the batch print runs (100 and 1,000 waybills)
-    // Groups to run (list, query, sort, export, print, cleanup, pinyin,
+    // Groups to run (list, query, sort, export, print, cleanup, pinyin, delete,
     // import); empty runs all.
     QStringList only;
     bool wants(const char* group) const {

@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     const QCommandLineOption onlyOption(
         QStringLiteral("only"),
         QStringLiteral(
-            "Run only these groups: list,query,sort,export,print,cleanup,pinyin,import."),
+            "Run only these groups: list,query,sort,export,print,cleanup,pinyin,delete,import."),
         QStringLiteral("groups"));
     parser.addOptions({sizesOption, csvOption, runsOption, onlyOption});
     parser.process(app);

@@ -53,9 +53,10 @@ void Platform::error(QWidget* parent, const QString& text) {
 }
 
 MsgButton Platform::question(QWidget* parent, const QString& text, const QString& caption,
-                             MsgButtons buttons, MsgButton defaultButton) {
-    QMessageBox box(QMessageBox::Question, captionOr(caption, QStringLiteral("确认")), text,
-                    QMessageBox::NoButton, parent);
+                             MsgButtons buttons, MsgButton defaultButton, MsgIcon icon) {
+    QMessageBox box(icon == MsgIcon::Warning ? QMessageBox::Warning : QMessageBox::Question,
+                    captionOr(caption, QStringLiteral("确认")), text, QMessageBox::NoButton,
+                    parent);
     if (buttons == MsgButtons::ContinueCancel) {
         QPushButton* goOn = box.addButton(QStringLiteral("继续"), QMessageBox::AcceptRole);
         QPushButton* stop = box.addButton(QStringLiteral("取消"), QMessageBox::RejectRole);

@@ -19,6 +19,10 @@ enum class MsgButton { None, Ok, Cancel, Yes, No, Continue };
 // ContinueCancel: "继续" (answered Continue) and "取消".
 enum class MsgButtons { Ok, OkCancel, YesNo, ContinueCancel };
 
+// The icon of a question box: a plain question, or a warning before
+// something that cannot be undone.
+enum class MsgIcon { Question, Warning };
+
 // Something that paints pages. The painter handed to paintPage is set up in
 // millimetres measured from the paper's physical top-left corner, whatever
 // the device's resolution or printable area.
@@ -50,7 +54,8 @@ public:
     // The application's standard error box for errors that end a command.
     virtual void error(QWidget* parent, const QString& text);
     virtual MsgButton question(QWidget* parent, const QString& text, const QString& caption,
-                               MsgButtons buttons, MsgButton defaultButton);
+                               MsgButtons buttons, MsgButton defaultButton,
+                               MsgIcon icon = MsgIcon::Question);
 
     // Return the empty text when the user cancels.
     virtual QString openFileName(QWidget* parent, const QString& title, const QString& dir,

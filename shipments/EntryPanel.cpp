@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <cmath>
@@ -357,25 +358,23 @@ void EntryPanel::saveModified() {
 
 void EntryPanel::deleteSelected() {
     if (platform().question(window(), QStringLiteral("你真的要删除选中资料吗？"),
-                            QStringLiteral("警告！"), MsgButtons::OkCancel,
-                            MsgButton::Cancel) != MsgButton::Ok)
+                            QStringLiteral("警告！"), MsgButtons::OkCancel, MsgButton::Cancel,
+                            MsgIcon::Warning) != MsgButton::Ok)
         return;
     runCommand(window(), [&] {
         const QList<int> rows = hooks_.selectedRows ? hooks_.selectedRows() : QList<int>{};
-        QList<qint64> rowids;
-        for (int r : rows)
-            if (r >= 0 && r < list_->recordCount())
-                rowids.append(list_->rowid(r));
-        int deleted = 0;
-        for (qint64 id : rowids) {
-            for (int i = 0; i < list_->recordCount(); ++i)
-                if (list_->rowid(i) == id) {
-                    list_->moveTo(i);
-                    list_->deleteCurrent();
-                    ++deleted;
-                    break;
-                }
-        }
+        if (rows.isEmpty())
+            return;
+        // One transaction and one reload of the grid, whatever the count;
+        // a long run shows its progress after a second.
+        QProgressDialog progress(QStringLiteral("正在删除选中的记录..."), QString(), 0,
+                                 int(rows.size()), window());
+        progress.setWindowTitle(QStringLiteral("删除记录"));
+        progress.setWindowModality(Qt::WindowModal);
+        progress.setMinimumDuration(1000);
+        progress.setAutoReset(false);
+        const int deleted = list_->deleteRows(rows, [&](int done) { progress.setValue(done); });
+        progress.close();
         if (deleted > 0 && hooks_.showSuccessTip)
             hooks_.showSuccessTip(QStringLiteral("删除记录成功..."));
     });

@@ -325,6 +325,49 @@ void Dataset::deleteCurrent() {
     eof_ = rows_.empty();
 }
 
+int Dataset::deleteRows(const QList<int>& rows, const std::function<void(int)>& progress) {
+    requireEditable();
+    std::vector<int> doomed;
+    for (int r : rows)
+        if (r >= 0 && r < recordCount())
+            doomed.push_back(r);
+    std::sort(doomed.begin(), doomed.end());
+    doomed.erase(std::unique(doomed.begin(), doomed.end()), doomed.end());
+    if (doomed.empty())
+        return 0;
+    const QString statement =
+        QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoteIdent(editTable_));
+    connection_->begin();
+    try {
+        for (size_t i = 0; i < doomed.size(); ++i) {
+            connection_->execBound(statement, {rows_.at(static_cast<size_t>(doomed[i])).rowid});
+            if (progress && (i + 1) % 64 == 0)
+                progress(static_cast<int>(i + 1));
+        }
+        connection_->commit();
+    } catch (...) {
+        connection_->rollback();
+        throw;
+    }
+    if (progress)
+        progress(static_cast<int>(doomed.size()));
+    Q_EMIT aboutToReset();
+    std::vector<PackedRow> kept;
+    kept.reserve(rows_.size() - doomed.size());
+    size_t next = 0;
+    for (size_t i = 0; i < rows_.size(); ++i) {
+        if (next < doomed.size() && static_cast<size_t>(doomed[next]) == i)
+            ++next;
+        else
+            kept.push_back(std::move(rows_[i]));
+    }
+    rows_ = std::move(kept);
+    Q_EMIT reset();
+    setCurrent(doomed.front());
+    eof_ = rows_.empty();
+    return static_cast<int>(doomed.size());
+}
+
 void Dataset::sort(const QString& sortOrder) {
     static const QRegularExpression re(QStringLiteral(R"(^\s*\[?([^\]\s]+)\]?\s*(desc|asc)?\s*$)"),
                                        QRegularExpression::CaseInsensitiveOption);

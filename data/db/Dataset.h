@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 
 namespace tolvi::db {
 
@@ -80,6 +81,11 @@ public:
     bool isEditing() const { return state_ != State::Browse; }
     // Deletes the current row from its table and from memory.
     void deleteCurrent();
+    // Deletes the given rows (dataset indexes) from the table in one
+    // transaction, all or none, then from memory with one reset; the current
+    // row becomes the one that follows the first deleted. progress(n) is
+    // called as rows are deleted. Returns the number deleted.
+    int deleteRows(const QList<int>& rows, const std::function<void(int)>& progress = {});
 
     // While disabled (calls nest), moving through the rows does not tell the
     // views, which would otherwise scroll to every row of a long walk; the

@@ -52,6 +52,7 @@ private Q_SLOTS:
     void enterOnModifySaves();
     void numberFieldsPassEditingKeys();
     void missingPaymentDateStaysNull();
+    void listFooterAndWidthsInTheMainWindow();
 };
 
 void TestEntryKeys::enterChainRunsToTheSave() {
@@ -172,6 +173,33 @@ void TestEntryKeys::missingPaymentDateStaysNull() {
     e->dateEdit()->clear();
     QTRY_COMPARE_WITH_TIMEOUT(e->dateEdit()->text(), QDate::currentDate().toString("yyyy-MM-dd"),
                               800);
+}
+
+void TestEntryKeys::listFooterAndWidthsInTheMainWindow() {
+    Program p;
+    p.dm->ADOConnection1->exec(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<10010) "
+        "INSERT INTO data (a,b,[1],[2]) SELECT 'r'||x, '13800000000', 1, 250 FROM n");
+    p.dm->ADOConnection1->exec("update data set [2]=97.29 where a='r1'");
+    p.main->showAllRecords();
+    QTest::qWait(0);
+    grid::DataGrid* g = p.main->shipmentList()->grid();
+    auto* footer = g->findChild<grid::GridFooter*>();
+    QCOMPARE(g->footerDisplayText(8), QStringLiteral("2502347.29"));
+    for (int column : {1, 7, 8})
+        QCOMPARE(footer->shownText(column), g->footerDisplayText(column));
+    QCOMPARE(footer->shownText(1), QStringLiteral("共10010条记录"));
+
+    // the seller's drag, then the pop-up's reset back to the designed widths
+    QHeaderView* header = g->view()->horizontalHeader();
+    const int designed = header->sectionSize(2);
+    header->resizeSection(2, designed + 150);
+    QCOMPARE(header->sectionSize(2), designed + 150);
+    QAction* reset = p.main->listMenu()->findChild<QAction*>(QStringLiteral("popupResetWidths"));
+    QVERIFY(reset);
+    QCOMPARE(reset->text(), QStringLiteral("恢复默认列宽"));
+    reset->trigger();
+    QCOMPARE(header->sectionSize(2), designed);
 }
 
 QTEST_MAIN(TestEntryKeys)

@@ -2,16 +2,23 @@
 #include "data/Dm.h"
 #include "data/Schema.h"
 #include "grid/DataGrid.h"
+#include "grid/GridView.h"
 #include "shipments/EntryPanel.h"
 #include "shipments/QuickQueryPanel.h"
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
 #include "support/TestEnv.h"
 
+#include "platform/Platform.h"
+
 #include <QComboBox>
+#include <QItemSelection>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 using namespace tolvi;
 
@@ -71,6 +78,8 @@ private Q_SLOTS:
     void emptyNameCannotBeModified();
     void deleteSelectedAfterConfirming();
     void keyFilterAndEnterChain();
+    void bulkDeleteIsOneTransaction();
+    void deleteQuestionShowsTheWarningIcon();
     void senderProfileSaves();
     void senderUnsavedEditsReachNewRecords();
 };
@@ -246,6 +255,7 @@ void TestEntry::deleteSelectedAfterConfirming() {
     f.entry->deleteSelected();
     QCOMPARE(f.env.platform()->messages.last().caption, QStringLiteral("警告！"));
     QCOMPARE(f.env.platform()->lastText(), QStringLiteral("你真的要删除选中资料吗？"));
+    QCOMPARE(f.env.platform()->messages.last().icon, MsgIcon::Warning);
     QCOMPARE(f.rows("select count(*) from data").rows[0].values[0].toInt(), 5);
     QVERIFY(f.tips.isEmpty());
     f.env.platform()->answers.enqueue(MsgButton::Ok);
@@ -283,6 +293,69 @@ void TestEntry::keyFilterAndEnterChain() {
     QCOMPARE(QApplication::focusWidget(), f.entry->newButton());
     f.entry->toggleExpanded();
     QCOMPARE(f.entry->height(), 175);
+}
+
+void TestEntry::bulkDeleteIsOneTransaction() {
+    Fixture f;
+    f.dm.ADOConnection1->exec(
+        "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x<1499) "
+        "INSERT INTO data (a,[1]) SELECT 'n'||x, x FROM n");
+    f.list.showAllRecords();
+    auto* grid = f.list.grid();
+    // two rows of every three: 1,000 of the 1,500
+    QItemSelection selection;
+    for (int r = 0; r < 1500; ++r)
+        if (r % 3 != 2)
+            selection.select(grid->model()->index(r, 0), grid->model()->index(r, 0));
+    grid->view()->selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
+    QCOMPARE(f.list.selectedRows().size(), 1000);
+    auto count = [&] { return f.rows("select count(*) from data").rows[0].values[0].toInt(); };
+
+    // a row the database refuses to delete: none goes
+    f.dm.ADOConnection1->exec("CREATE TRIGGER keep BEFORE DELETE ON data WHEN old.a='n700' "
+                              "BEGIN SELECT RAISE(ABORT,'refused'); END");
+    f.env.platform()->answers.enqueue(MsgButton::Ok);
+    f.entry->deleteSelected();
+    QCOMPARE(f.env.platform()->messages.last().kind, test::Message::Error);
+    QCOMPARE(count(), 1500);
+    QCOMPARE(f.dm.ADOQuery15->recordCount(), 1500);
+    QVERIFY(f.tips.isEmpty());
+
+    f.dm.ADOConnection1->exec("DROP TRIGGER keep");
+    QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
+    QSignalSpy removals(grid->model(), &QAbstractItemModel::rowsRemoved);
+    f.env.platform()->answers.enqueue(MsgButton::Ok);
+    f.entry->deleteSelected();
+    QCOMPARE(resets.size(), 1);
+    QCOMPARE(removals.size(), 0);
+    QCOMPARE(count(), 500);
+    const auto left = f.rows("select count(*) from data where [1] % 3 = 2");
+    QCOMPARE(left.rows[0].values[0].toInt(), 500); // exactly the unselected rows
+    QCOMPARE(f.dm.ADOQuery15->recordCount(), 500);
+    QCOMPARE(grid->model()->rowCount(), 500);
+    // sum of 2, 5, ..., 1499
+    QCOMPARE(grid->footerSum(7), 500.0 * (2 + 1499) / 2);
+    QCOMPARE(f.tips, QStringList{"删除记录成功..."});
+    QCOMPARE(f.dm.ADOQuery15->recNo(), 0); // the row after the first deleted
+}
+
+void TestEntry::deleteQuestionShowsTheWarningIcon() {
+    // the real platform's box, as the seller sees it
+    test::TestEnv env;
+    QMessageBox::Icon shown = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        QVERIFY(box);
+        shown = box->icon();
+        box->button(QMessageBox::Cancel)->click();
+    });
+    Platform real;
+    QCOMPARE(real.question(nullptr, QStringLiteral("你真的要删除选中资料吗？"),
+                           QStringLiteral("警告！"), MsgButtons::OkCancel, MsgButton::Cancel,
+                           MsgIcon::Warning),
+             MsgButton::Cancel);
+    QCOMPARE(shown, QMessageBox::Warning);
 }
 
 void TestEntry::senderProfileSaves() {

@@ -36,8 +36,8 @@ void ScriptedPlatform::error(QWidget*, const QString& text) {
 }
 
 MsgButton ScriptedPlatform::question(QWidget*, const QString& text, const QString& caption,
-                                     MsgButtons buttons, MsgButton) {
-    messages.append({Message::Question, text, caption});
+                                     MsgButtons buttons, MsgButton, MsgIcon icon) {
+    messages.append({Message::Question, text, caption, icon});
     if (!answers.isEmpty())
         return answers.dequeue();
     return buttons == MsgButtons::YesNo ? MsgButton::No : MsgButton::Cancel;

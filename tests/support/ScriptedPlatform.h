@@ -33,6 +33,7 @@ struct Message {
     enum Kind { Warning, Information, Error, Question } kind;
     QString text;
     QString caption;
+    MsgIcon icon = MsgIcon::Question; // of a question
 };
 
 class ScriptedPlatform : public Platform {
@@ -68,7 +69,7 @@ public:
     void information(QWidget*, const QString& text, const QString& caption) override;
     void error(QWidget*, const QString& text) override;
     MsgButton question(QWidget*, const QString& text, const QString& caption, MsgButtons buttons,
-                       MsgButton defaultButton) override;
+                       MsgButton defaultButton, MsgIcon icon) override;
     QString openFileName(QWidget*, const QString& title, const QString& dir,
                          const QString& filter) override;
     QString saveFileName(QWidget*, const QString& title, const QString& dir, const QString& filter,
