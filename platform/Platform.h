@@ -16,7 +16,7 @@ namespace tolvi {
 
 enum class MsgButton { None, Ok, Cancel, Yes, No };
 
-enum class MsgButtons { Ok, OkCancel, YesNo };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
 
 // Something that paints pages. The painter handed to paintPage is set up in
 // millimetres measured from the paper's physical top-left corner, whatever

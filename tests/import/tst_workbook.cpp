@@ -56,10 +56,10 @@ void TestWorkbook::formatIsTakenFromContent_data() {
                                    << "a.xls"
                                    << "brimvale"
                                    << "没有名为“brimvale”的工作表";
-    QTest::newRow("xlsx") << "bytes:PK\x03\x04"
-                          << "a.xlsx"
-                          << "brimvale"
-                          << "不是Excel 97-2003工作簿";
+    QTest::newRow("broken xlsx") << "bytes:PK\x03\x04"
+                                 << "a.xlsx"
+                                 << "brimvale"
+                                 << "无法读取Excel文件";
     QTest::newRow("damaged xls") << QString::fromLatin1(
                                         "bytes:\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1garbage")
                                  << "a.xls"
