@@ -26,11 +26,40 @@ bool isTimeTitle(const QString& title) {
     return t.endsWith(QStringLiteral("时间")) || t.endsWith(QStringLiteral("日期"));
 }
 
+// The title line decides: commas from the shop, semicolons from a spreadsheet
+// program in a locale whose decimal mark is the comma, tabs from a copy.
 QChar guessSeparator(const QString& text) {
     const qsizetype end = text.indexOf(QLatin1Char('\n'));
     const QString head = end < 0 ? text : text.left(end);
-    return head.count(QLatin1Char('\t')) > head.count(QLatin1Char(',')) ? QLatin1Char('\t')
-                                                                        : QLatin1Char(',');
+    QChar best = QLatin1Char(',');
+    qsizetype most = head.count(best);
+    for (const QChar sep : {QLatin1Char(';'), QLatin1Char('\t')}) {
+        const qsizetype n = head.count(sep);
+        if (n > most) {
+            best = sep;
+            most = n;
+        }
+    }
+    return best;
+}
+
+// A few stray bytes at the end (a cut download, an editor's end-of-file mark)
+// do not turn a UTF-8 report into GBK: the text before its last line decides.
+bool isUtf8BeforeLastLine(const QByteArray& bytes) {
+    qsizetype end = bytes.size();
+    while (end > 0 && (bytes.at(end - 1) == '\n' || bytes.at(end - 1) == '\r'))
+        --end;
+    const qsizetype lastLine = bytes.lastIndexOf('\n', end - 1);
+    if (lastLine <= 0)
+        return false;
+    const QByteArray head = bytes.left(lastLine);
+    bool wide = false;
+    for (const char c : head)
+        if (uchar(c) >= 0x80) {
+            wide = true;
+            break;
+        }
+    return wide && isValidUtf8(head);
 }
 
 } // namespace
@@ -43,7 +72,7 @@ QString decodeCsvBytes(const QByteArray& bytes) {
                                                             : QStringDecoder::Utf16BE);
         return decoder.decode(bytes.mid(2));
     }
-    if (isValidUtf8(bytes))
+    if (isValidUtf8(bytes) || isUtf8BeforeLastLine(bytes))
         return QString::fromUtf8(bytes);
     return gbk::decode(bytes);
 }
@@ -120,6 +149,19 @@ void forEachCsvRecord(const QString& text, QChar sep,
     endRecord();
 }
 
+QString shortCellText(const QString& text) {
+    constexpr qsizetype kShown = 40;
+    QString shown;
+    for (const QChar c : text.left(kShown)) {
+        // Control characters would not show in a message box.
+        if (c.unicode() < 0x20 || c.unicode() == 0x7F)
+            shown += QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += c;
+    }
+    return text.size() > kShown ? shown + QStringLiteral("…") : shown;
+}
+
 QString unwrapShopCell(const QString& cell) {
     static const QRegularExpression formula(QStringLiteral(R"re(^\s*="(.*)"\s*$)re"),
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -143,8 +185,10 @@ db::ExternalTable csvTableFromBytes(const QByteArray& bytes, const db::ColumnFil
     bool titles = true;
     QList<bool> timeColumn;
     QList<bool> read;
+    qint64 record = 0;
     // Each record becomes a row as it is parsed; the records are not kept.
     forEachCsvRecord(text, guessSeparator(text), [&](const QStringList& fields) {
+        ++record;
         if (titles) {
             titles = false;
             table.columns = fields;
@@ -160,6 +204,14 @@ db::ExternalTable csvTableFromBytes(const QByteArray& bytes, const db::ColumnFil
             }
             return;
         }
+        // A short record has lost fields (a cut line, a stray byte): which
+        // value belongs to which column cannot be told.
+        if (fields.size() < table.columns.size())
+            throw db::DbError(QStringLiteral("第%1行只有%2个字段，比标题行的%3个少：“%4”。")
+                                  .arg(record)
+                                  .arg(fields.size())
+                                  .arg(table.columns.size())
+                                  .arg(shortCellText(fields.join(QLatin1Char(',')))));
         QList<QVariant> row(fields.size());
         bool any = false;
         for (qsizetype c = 0; c < fields.size(); ++c) {
@@ -174,8 +226,10 @@ db::ExternalTable csvTableFromBytes(const QByteArray& bytes, const db::ColumnFil
                 value = db::normaliseDateLiteral(value);
             row[c] = value;
         }
-        if (any)
+        if (any) {
             table.rows.push_back(std::move(row));
+            table.rowNumbers.push_back(record);
+        }
     });
     return table;
 }

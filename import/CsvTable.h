@@ -27,8 +27,13 @@ void forEachCsvRecord(const QString& text, QChar sep,
 // ="35153131473293579" and '13925130165 become their digits.
 QString unwrapShopCell(const QString& cell);
 
+// A cell's text for a message: at most 40 characters, control characters as
+// \xNN.
+QString shortCellText(const QString& text);
+
 // First record as titles, the others as rows; empty fields become NULL, as do
-// the fields of columns that wanted rejects.
+// the fields of columns that wanted rejects. A record with fewer fields than
+// the titles is refused (DbError naming it).
 db::ExternalTable csvTableFromBytes(const QByteArray& bytes, const db::ColumnFilter& wanted = {});
 db::ExternalTable readCsvTable(const QString& path, const db::ColumnFilter& wanted = {});
 

@@ -3,6 +3,7 @@
 #include "data/Schema.h"
 #include "data/db/DbError.h"
 #include "import/ImportPicture.h"
+#include "import/OrderSheetCheck.h"
 #include "import/WorkbookLoader.h"
 #include "platform/Platform.h"
 
@@ -13,6 +14,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -20,6 +22,8 @@ namespace tolvi {
 namespace {
 
 const QString kCaption = QStringLiteral("警告");
+const QString kFailure = QStringLiteral("批量EXCEL导入失败！请联系官网技术QQ客服");
+const QString kSheet = QStringLiteral("brimvale");
 
 QLabel* instructionLine(const QString& text, QWidget* parent) {
     auto* line = new QLabel(text, parent);
@@ -131,7 +135,8 @@ void Texcell::warn(const QString& text) {
 void Texcell::openWorkbookButtonClick() {
     const QString file = platform().openFileName(
         this, QStringLiteral("请选择相应的Excel文件"), QString(),
-        QStringLiteral("Excel或CSV(*.xls *.csv);;Excel(*.xls);;CSV(*.csv)"));
+        QStringLiteral("Excel或CSV(*.xls *.xlsx *.csv);;Excel 97-2003(*.xls);;Excel(*.xlsx);;"
+                       "CSV(*.csv)"));
     if (!file.isEmpty())
         workbookPath->setText(file);
 }
@@ -158,24 +163,86 @@ void Texcell::importOrders() {
                              QStringLiteral(";Persist Security Info=false;Jet OLEDB:Database "
                                             "Password=") +
                              kDatabasePassword);
-    } catch (const std::exception&) {
-        warn(QStringLiteral("连接ACCESS失败！请联系技术客服QQ:") + kSupportQq);
+    } catch (const std::exception& e) {
+        warn(QStringLiteral("连接ACCESS失败！请联系技术客服QQ:") + kSupportQq + QLatin1Char('\n') +
+             QString::fromUtf8(e.what()));
         return;
     }
-    // One statement, so SQLite stores every row or, when one row fails, none.
+    // The sheet is read once and checked here, so that a refusal can name the
+    // row and column; the statement below then stores exactly these rows.
+    const QStringList titles = orderColumnTitles();
+    db::ExternalTable sheet;
     try {
-        ADOConnection1->exec(
+        sheet = loadOrderSheet(workbook, kSheet, [&](int, const QString& title) {
+            return titles.contains(title.trimmed());
+        });
+    } catch (const std::exception& e) {
+        warn(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        return;
+    }
+    if (const QString fault = checkOrderSheet(sheet); !fault.isEmpty()) {
+        warn(kFailure + QLatin1Char('\n') + fault);
+        return;
+    }
+    if (sheet.rows.empty()) {
+        warn(QStringLiteral("文件中没有找到订单（只有标题行），没有导入任何订单。"));
+        return;
+    }
+    // Orders already in data, by their non-empty order number.
+    const int orderNumber =
+        orderColumnIndexes(sheet).at(titles.indexOf(QStringLiteral("订单编号")));
+    qsizetype already = 0;
+    try {
+        QSet<QString> stored;
+        const db::ResultSet rs = ADOConnection1->select(
+            QStringLiteral("SELECT DISTINCT trim(j) FROM data WHERE trim(j)<>''"));
+        for (const db::Row& row : rs.rows)
+            stored.insert(row.values.value(0).toString());
+        if (!stored.isEmpty())
+            for (const QList<QVariant>& row : sheet.rows) {
+                const QString number = orderNumberText(row.value(orderNumber));
+                if (!number.isEmpty() && stored.contains(number))
+                    ++already;
+            }
+    } catch (const std::exception& e) {
+        warn(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()));
+        return;
+    }
+    bool skip = false;
+    if (already > 0) {
+        const MsgButton answer = platform().question(
+            this, QStringLiteral("有 %1 个订单已经导入过，是否跳过这些订单？").arg(already),
+            kCaption, MsgButtons::YesNoCancel, MsgButton::Yes);
+        if (answer == MsgButton::Cancel || answer == MsgButton::None)
+            return;
+        skip = answer == MsgButton::Yes;
+    }
+    const PreloadedSheet preloaded(workbook, kSheet, sheet);
+    // One statement, so SQLite stores every row or, when one row fails, none.
+    int stored = 0;
+    try {
+        QString statement =
             QStringLiteral("INSERT INTO  data ([a], [b], [c], [d], [g], [1], "
                            "[2],[h],[i],[j],[k],[day1],[z]) SELECT "
                            "收货人姓名,联系手机,收货地址,运送方式,订单状态,宝贝总数量,"
                            "买家实际支付金额,宝贝标题,买家会员名,订单编号,买家留言,订单付款时间,"
                            "订单状态 FROM [excel 8.0;database=") +
-            workbook + QStringLiteral("].[brimvale$]"));
-    } catch (const std::exception&) {
-        warn(QStringLiteral("批量EXCEL导入失败！请联系官网技术QQ客服"));
+            workbook + QStringLiteral("].[brimvale$]");
+        if (skip)
+            statement += QStringLiteral(
+                " WHERE trim(订单编号) IS NULL OR trim(订单编号)='' OR trim(订单编号) NOT IN "
+                "(SELECT trim(j) FROM data WHERE trim(j)<>'')");
+        stored = ADOConnection1->exec(statement);
+    } catch (const std::exception& e) {
+        warn(kFailure + QLatin1Char('\n') +
+             QStringLiteral("数据库没有保存这些订单：%1").arg(QString::fromUtf8(e.what())));
         return;
     }
-    warn(QStringLiteral("批量EXCEL导入成功！请退出在主界面中点全部记录查看"));
+    QString done = QStringLiteral("批量EXCEL导入成功！请退出在主界面中点全部记录查看\n") +
+                   QStringLiteral("本次导入了 %1 个订单").arg(stored);
+    if (skip)
+        done += QStringLiteral("，跳过了 %1 个已经导入过的订单").arg(already);
+    warn(done + QStringLiteral("。"));
     if (showAllRecords_)
         showAllRecords_();
 }

@@ -8,11 +8,22 @@
 
 namespace tolvi {
 
-// An .xls workbook (recognised by its content) gives the named sheet; a text
+// An .xls or .xlsx workbook (recognised by its content) gives the named sheet; a text
 // file gives its CSV table whatever sheet is named, since a CSV has only one.
 // Throws DbError for a missing file, an unknown format or a missing sheet.
 db::ExternalTable loadOrderSheet(const QString& path, const QString& sheet,
                                  const db::ColumnFilter& wanted = {});
+
+// While it lives, loadOrderSheet gives this table for path and sheet instead
+// of reading the file again: the import window checks the rows it has read
+// and its statement then stores exactly those.
+class PreloadedSheet {
+public:
+    PreloadedSheet(const QString& path, const QString& sheet, const db::ExternalTable& table);
+    ~PreloadedSheet();
+    PreloadedSheet(const PreloadedSheet&) = delete;
+    PreloadedSheet& operator=(const PreloadedSheet&) = delete;
+};
 
 // Registers loadOrderSheet with the database layer; harmless to repeat.
 void installWorkbookLoader();

@@ -2,6 +2,7 @@
 
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
+#include "import/XlsFormulas.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,25 +71,50 @@ bool hasValue(const FreeXL_CellValue& cell) {
     }
 }
 
+QString missingSheetMessage(const QString& shown, const QString& sheet, const QStringList& names) {
+    QString text = QStringLiteral("Excel文件“%1”中没有名为“%2”的工作表").arg(shown, sheet);
+    if (names.isEmpty())
+        return text + QStringLiteral("，文件中没有工作表。");
+    return text + QStringLiteral("，文件中的工作表是：%1。请把订单所在的工作表重命名为%2。")
+                      .arg(names.join(QStringLiteral("、")), sheet);
+}
+
 db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
                                     const db::ColumnFilter& wanted) {
     const QString shown = QDir::toNativeSeparators(path);
+    QByteArray stream;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            stream = workbookStream(file.readAll());
+    }
+    // The workbook's own records first; FreeXL for what they do not cover
+    // (older BIFF versions, a structure read differently).
+    if (const BiffSheet own = readBiffSheet(stream, sheet);
+        own.readable && !own.sheetNames.isEmpty()) {
+        if (!own.found)
+            throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
+        return tableFromCells(own.cells, wanted);
+    }
     Workbook book;
     if (freexl_open(QFile::encodeName(path).constData(), &book.handle) != FREEXL_OK)
         throw db::DbError(QStringLiteral("无法读取Excel文件“%1”。").arg(shown));
     unsigned int sheets = 0;
     freexl_get_info(book.handle, FREEXL_BIFF_SHEET_COUNT, &sheets);
     int found = -1;
+    QStringList names;
     for (unsigned int i = 0; i < sheets && found < 0; ++i) {
         const char* name = nullptr;
-        if (freexl_get_worksheet_name(book.handle, static_cast<unsigned short>(i), &name) ==
-                FREEXL_OK &&
-            name && QString::fromUtf8(name).compare(sheet, Qt::CaseInsensitive) == 0)
+        if (freexl_get_worksheet_name(book.handle, static_cast<unsigned short>(i), &name) !=
+                FREEXL_OK ||
+            !name)
+            continue;
+        names.append(QString::fromUtf8(name));
+        if (names.last().compare(sheet, Qt::CaseInsensitive) == 0)
             found = static_cast<int>(i);
     }
     if (found < 0)
-        throw db::DbError(
-            QStringLiteral("Excel文件“%1”中没有名为“%2”的工作表。").arg(shown, sheet));
+        throw db::DbError(missingSheetMessage(shown, sheet, names));
     unsigned int rows = 0;
     unsigned short columns = 0;
     if (freexl_select_active_worksheet(book.handle, static_cast<unsigned short>(found)) !=
@@ -96,6 +122,8 @@ db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
         freexl_worksheet_dimensions(book.handle, &rows, &columns) != FREEXL_OK)
         throw db::DbError(QStringLiteral("无法读取Excel文件“%1”的工作表“%2”。").arg(shown, sheet));
 
+    // FreeXL gives formula cells as empty; their last results are read here.
+    const QHash<quint32, QVariant> formulas = readFormulaResults(stream, sheet);
     db::ExternalTable table;
     const auto cellAt = [&](unsigned int r, unsigned short c) {
         FreeXL_CellValue cell;
@@ -103,10 +131,20 @@ db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
             throw db::DbError(QStringLiteral("无法读取Excel文件“%1”的单元格。").arg(shown));
         return cell;
     };
+    // A formula's result where FreeXL has nothing.
+    const auto formulaAt = [&](unsigned int r, unsigned short c) -> const QVariant* {
+        if (formulas.isEmpty() || r > 0xFFFF)
+            return nullptr;
+        const auto it = formulas.constFind(cellKey(quint16(r), c));
+        return it == formulas.constEnd() ? nullptr : &it.value();
+    };
     if (rows == 0)
         return table;
-    for (unsigned short c = 0; c < columns; ++c)
-        table.columns.append(cellValue(cellAt(0, c)).toString());
+    for (unsigned short c = 0; c < columns; ++c) {
+        const FreeXL_CellValue cell = cellAt(0, c);
+        const QVariant* formula = hasValue(cell) ? nullptr : formulaAt(0, c);
+        table.columns.append(formula ? formula->toString() : cellValue(cell).toString());
+    }
     std::vector<bool> read(columns, true);
     if (wanted) {
         bool any = false;
@@ -120,15 +158,26 @@ db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
         bool any = false;
         for (unsigned short c = 0; c < columns; ++c) {
             const FreeXL_CellValue cell = cellAt(r, c);
-            // A row counts as empty only if every cell is, read or not.
-            if (!hasValue(cell))
+            if (!hasValue(cell)) {
+                const QVariant* formula = formulaAt(r, c);
+                if (!formula || formula->isNull())
+                    continue;
+                any = true;
+                if (read[c])
+                    values[c] = formula->typeId() == QMetaType::QString
+                                    ? QVariant(unwrapShopCell(formula->toString()))
+                                    : *formula;
                 continue;
+            }
+            // A row counts as empty only if every cell is, read or not.
             any = true;
             if (read[c])
                 values[c] = cellValue(cell);
         }
-        if (any)
+        if (any) {
             table.rows.push_back(std::move(values));
+            table.rowNumbers.push_back(qint64(r) + 1);
+        }
     }
     return table;
 }
@@ -172,7 +221,9 @@ QByteArray encodeTable(const db::ExternalTable& table) {
     for (const QString& title : table.columns)
         putText(out, title);
     put(out, static_cast<quint64>(table.rows.size()));
-    for (const QList<QVariant>& row : table.rows) {
+    for (size_t r = 0; r < table.rows.size(); ++r) {
+        const QList<QVariant>& row = table.rows[r];
+        put(out, r < table.rowNumbers.size() ? table.rowNumbers[r] : qint64(r) + 2);
         for (qsizetype c = 0; c < table.columns.size(); ++c) {
             const QVariant& v = row.at(c);
             switch (v.typeId()) {
@@ -316,11 +367,14 @@ db::ExternalTable readXlsSheet(const QString& path, const QString& sheet,
     for (quint32 c = 0; c < columns && reader.ok(); ++c)
         table.columns.append(reader.text());
     const auto rows = reader.take<quint64>();
-    // Every cell takes at least its tag byte, which bounds the row count.
-    if (kind != 0 || !reader.ok() || (columns > 0 && rows > quint64(in.size()) / columns))
+    // Every row takes its number and each cell at least its tag byte, which
+    // bounds the row count.
+    if (kind != 0 || !reader.ok() || rows > quint64(in.size()) / (quint64(columns) + 8))
         throw unreadable;
     table.rows.reserve(size_t(rows));
+    table.rowNumbers.reserve(size_t(rows));
     for (quint64 r = 0; r < rows && reader.ok(); ++r) {
+        table.rowNumbers.push_back(reader.take<qint64>());
         QList<QVariant> row(columns);
         for (quint32 c = 0; c < columns && reader.ok(); ++c) {
             switch (reader.take<char>()) {

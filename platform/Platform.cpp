@@ -85,6 +85,8 @@ MsgButton Platform::question(QWidget* parent, const QString& text, const QString
         box.setStandardButtons(QMessageBox::Ok);
     else if (buttons == MsgButtons::OkCancel)
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
+    else if (buttons == MsgButtons::YesNoCancel)
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
     else
         box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
     if (defaultButton != MsgButton::None)

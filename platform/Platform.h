@@ -17,7 +17,7 @@ namespace tolvi {
 enum class MsgButton { None, Ok, Cancel, Yes, No, Continue };
 
 // ContinueCancel: "继续" (answered Continue) and "取消".
-enum class MsgButtons { Ok, OkCancel, YesNo, ContinueCancel };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel, ContinueCancel };
 
 // The icon of a question box: a plain question, or a warning before
 // something that cannot be undone.

@@ -41,6 +41,9 @@ struct PackedResultSet {
 struct ExternalTable {
     QStringList columns;
     std::vector<QList<QVariant>> rows;
+    // Where each row lies in the file, counting the title row as 1, for
+    // messages; may be left empty by a loader.
+    std::vector<qint64> rowNumbers;
 };
 
 // The columns, by index and title, that a statement can use. A loader may

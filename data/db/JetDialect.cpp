@@ -94,29 +94,39 @@ RewrittenSql rewriteJetSql(const QString& jetSql) {
             continue;
         }
         if (c == QLatin1Char('[')) {
+            // [excel 8.0;database=PATH].[SHEET$]: the path may itself hold
+            // brackets (订单[12月].xls), so it ends at "].[". SQLite reads a
+            // bracketed name up to its first "]", so both names are written
+            // in double quotes.
+            static const QRegularExpression excel(
+                QStringLiteral(R"(^\s*excel\s+8\.0\s*;\s*database\s*=)"),
+                QRegularExpression::CaseInsensitiveOption);
+            const qsizetype dot = jetSql.indexOf(QStringLiteral("].["), i + 1);
+            if (dot > 0) {
+                const QString inside = jetSql.mid(i + 1, dot - i - 1);
+                const auto m = excel.match(inside);
+                const qsizetype k = jetSql.indexOf(QLatin1Char(']'), dot + 3);
+                if (m.hasMatch() && k > 0) {
+                    WorkbookRef ref;
+                    ref.schema = inside;
+                    ref.path = inside.mid(m.capturedEnd()).trimmed();
+                    ref.table = jetSql.mid(dot + 3, k - dot - 3);
+                    result.workbooks.append(ref);
+                    const auto quoted = [](QString name) {
+                        return QLatin1Char('"') +
+                               name.replace(QLatin1Char('"'), QStringLiteral("\"\"")) +
+                               QLatin1Char('"');
+                    };
+                    out += quoted(ref.schema) + QLatin1Char('.') + quoted(ref.table);
+                    i = k + 1;
+                    continue;
+                }
+            }
             qsizetype j = jetSql.indexOf(QLatin1Char(']'), i + 1);
             if (j < 0)
                 j = n - 1;
-            const QString inside = jetSql.mid(i + 1, j - i - 1);
             out += jetSql.mid(i, j - i + 1);
             i = j + 1;
-            static const QRegularExpression excel(
-                QStringLiteral(R"(^\s*excel\s+8\.0\s*;\s*database\s*=(.*)$)"),
-                QRegularExpression::CaseInsensitiveOption);
-            const auto m = excel.match(inside);
-            if (m.hasMatch() && i + 1 < n && jetSql.at(i) == QLatin1Char('.') &&
-                jetSql.at(i + 1) == QLatin1Char('[')) {
-                const qsizetype k = jetSql.indexOf(QLatin1Char(']'), i + 2);
-                if (k > 0) {
-                    WorkbookRef ref;
-                    ref.schema = inside;
-                    ref.path = m.captured(1).trimmed();
-                    ref.table = jetSql.mid(i + 2, k - i - 2);
-                    result.workbooks.append(ref);
-                    out += jetSql.mid(i, k - i + 1);
-                    i = k + 1;
-                }
-            }
             continue;
         }
         if (c == QLatin1Char('#')) {

@@ -3,6 +3,7 @@
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
 #include "import/WorkbookLoader.h"
+#include "import/XlsFormulas.h"
 #include "platform/Gbk.h"
 #include "support/TestEnv.h"
 
@@ -33,6 +34,7 @@ private Q_SLOTS:
     void csvHabits_data();
     void csvHabits();
     void columnFilter();
+    void formulaResults();
 };
 
 void TestWorkbook::formatIsTakenFromContent_data() {
@@ -56,10 +58,10 @@ void TestWorkbook::formatIsTakenFromContent_data() {
                                    << "a.xls"
                                    << "brimvale"
                                    << "没有名为“brimvale”的工作表";
-    QTest::newRow("xlsx") << "bytes:PK\x03\x04"
-                          << "a.xlsx"
-                          << "brimvale"
-                          << "不是Excel 97-2003工作簿";
+    QTest::newRow("broken xlsx") << "bytes:PK\x03\x04"
+                                 << "a.xlsx"
+                                 << "brimvale"
+                                 << "无法读取Excel文件";
     QTest::newRow("damaged xls") << QString::fromLatin1(
                                         "bytes:\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1garbage")
                                  << "a.xls"
@@ -174,6 +176,71 @@ void TestWorkbook::columnFilter() {
     QCOMPARE(t.rows.size(), size_t(2));
     for (qsizetype c = 0; c < t.columns.size(); ++c)
         QCOMPARE(t.rows.at(1).at(c), c == 12 ? QVariant(QStringLiteral("李四")) : QVariant());
+}
+
+namespace {
+
+QByteArray record(quint16 type, const QByteArray& data) {
+    QByteArray r;
+    r.append(char(type & 0xFF)).append(char(type >> 8));
+    r.append(char(data.size() & 0xFF)).append(char(data.size() >> 8));
+    return r + data;
+}
+
+QByteArray le16(quint16 v) {
+    return QByteArray(reinterpret_cast<const char*>(&v), 2);
+}
+
+// A FORMULA record of row 1 whose 8 result bytes are given.
+QByteArray formula(quint16 column, quint16 xf, const QByteArray& result) {
+    return record(0x0006, le16(1) + le16(column) + le16(xf) + result + QByteArray(6, '\0') +
+                              QByteArray("\x01\x00\x1d", 3));
+}
+
+} // namespace
+
+// The results of formula cells as Excel and WPS store them: booleans, errors,
+// numbers (dates in a date format) and text in a STRING record that goes on
+// in a CONTINUE record with other flags.
+void TestWorkbook::formulaResults() {
+    QByteArray globals = record(0x0809, le16(0x0600) + QByteArray(14, '\0'));
+    // XF 0 general, XF 1 a date (built-in format 14)
+    globals += record(0x00E0, le16(0) + le16(0) + QByteArray(16, '\0'));
+    globals += record(0x00E0, le16(0) + le16(14) + QByteArray(16, '\0'));
+    const QByteArray sheetName = "brimvale";
+    const qsizetype boundAt = globals.size();
+    globals += record(0x0085, QByteArray(4, '\0') + QByteArray("\0\0", 2) + char(sheetName.size()) +
+                                  '\0' + sheetName);
+    globals += record(0x000A, {});
+    const quint32 at = quint32(globals.size());
+    globals.replace(boundAt + 4, 4, QByteArray(reinterpret_cast<const char*>(&at), 4));
+    double number = 3;
+    double date = 45292.5; // 2024-01-01 12:00
+    QByteArray sheet = record(0x0809, le16(0x0600) + le16(0x10) + QByteArray(12, '\0'));
+    sheet += formula(0, 0, QByteArray("\x01\0\x01\0\0\0\xff\xff", 8)); // TRUE
+    sheet += formula(1, 0, QByteArray("\x02\0\x07\0\0\0\xff\xff", 8)); // #DIV/0!
+    sheet += formula(2, 0, QByteArray(reinterpret_cast<const char*>(&number), 8));
+    sheet += formula(3, 1, QByteArray(reinterpret_cast<const char*>(&date), 8));
+    sheet += formula(4, 0, QByteArray("\0\0\0\0\0\0\xff\xff", 8)); // text follows
+    // "35" in one byte per character, "81订单" in two.
+    sheet += record(0x0207, le16(6) + '\0' + QByteArray("35"));
+    sheet += record(0x003C, QByteArray("\x01", 1) + QByteArray("8\x00"
+                                                               "1\x00\xa2\x8b\x55\x53",
+                                                               8));
+    sheet += formula(5, 0, QByteArray("\x03\0\0\0\0\0\xff\xff", 8)); // empty text
+    sheet += record(0x000A, {});
+    const BiffSheet read = readBiffSheet(globals + sheet, QStringLiteral("BRIMVALE"));
+    QVERIFY(read.readable);
+    QVERIFY(read.found);
+    const auto& row = read.cells.at(2);
+    QCOMPARE(row.at(0), QVariant(qlonglong(1)));
+    QVERIFY(row.at(1).isNull());
+    QCOMPARE(row.at(2), QVariant(qlonglong(3)));
+    QCOMPARE(row.at(3), QVariant(QStringLiteral("2024-01-01 12:00:00")));
+    QCOMPARE(row.at(4), QVariant(QStringLiteral("3581订单")));
+    QVERIFY(row.at(5).isNull());
+    QCOMPARE(readBiffSheet(globals + sheet, QStringLiteral("Sheet1")).sheetNames,
+             QStringList{QStringLiteral("brimvale")});
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)
