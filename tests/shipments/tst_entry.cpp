@@ -9,6 +9,7 @@
 #include "support/TestEnv.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void keyFilterAndEnterChain();
     void senderProfileSaves();
     void senderUnsavedEditsReachNewRecords();
+    void senderHintsAtCutTexts();
 };
 
 void TestEntry::newRecordLandsInItsColumns() {
@@ -324,6 +326,25 @@ void TestEntry::senderUnsavedEditsReachNewRecords() {
     QCOMPARE(f.entry->courierBox()->currentText(), QStringLiteral("中通速递"));
     f.sender->loadSenderProfile(); // "寄件人" brings the stored one back
     QCOMPARE(f.sender->defaultCourier(), QStringLiteral("圆通速递"));
+}
+
+void TestEntry::senderHintsAtCutTexts() {
+    Fixture f;
+    QLabel* hint = f.sender->cutHint();
+    f.sender->show();
+    f.sender->nameEdit()->setText("张三丰");
+    f.sender->addressEdit()->setText("上海市 浦东新区");
+    QVERIFY(hint->text().isEmpty());
+    // The waybill's name box holds three characters of one line.
+    test::typeText(f.sender->nameEdit(), "李");
+    QCOMPARE(hint->text(), QStringLiteral("寄件人姓名超出格子，将被截断"));
+    QVERIFY(hint->isVisible());
+    f.sender->addressEdit()->setText(QString(60, QChar(0x5740)));
+    QCOMPARE(hint->text(), QStringLiteral("寄件人姓名、寄件地址超出格子，将被截断"));
+    f.sender->nameEdit()->setText("王五");
+    QCOMPARE(hint->text(), QStringLiteral("寄件地址超出格子，将被截断"));
+    f.sender->addressEdit()->clear();
+    QVERIFY(hint->text().isEmpty());
 }
 
 QTEST_MAIN(TestEntry)
