@@ -1,6 +1,8 @@
 #include "platform/PreviewDialog.h"
 
+#include "platform/PreviewCommands.h"
 #include "platform/PreviewPageView.h"
+#include "platform/PreviewScroll.h"
 #include "platform/PrinterChoice.h"
 
 #include <QAction>
@@ -90,7 +92,8 @@ PreviewDialog::PreviewDialog(const PageSource& pages, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    layout->addWidget(bar);
+    layout->addWidget(splitOffCommands(
+        bar, {QStringLiteral("打印设置"), QStringLiteral("打印"), QStringLiteral("关闭")}));
     layout->addWidget(scroll_, 1);
     status_ = new QLabel(this);
     status_->setAccessibleName(QStringLiteral("状态"));
@@ -109,6 +112,7 @@ int PreviewDialog::currentPage() const {
 void PreviewDialog::setCurrentPage(int index) {
     view_->setPage(index);
     scroll_->verticalScrollBar()->setValue(0);
+    followPage(scroll_, view_, pages_);
     updateControls();
 }
 
@@ -118,7 +122,9 @@ double PreviewDialog::zoomPercent() const {
 
 void PreviewDialog::setZoomPercent(double percent) {
     fit_ = Fit::None;
+    const auto centre = viewCentreMm(scroll_, view_);
     view_->setPixelsPerMm(view_->naturalPixelsPerMm() * percent / 100.0);
+    followZoom(scroll_, view_, pages_, centre);
     updateControls();
 }
 
@@ -156,7 +162,9 @@ void PreviewDialog::applyFit() {
     else if (fit_ == Fit::PageWidth)
         // Leave room for the vertical scroll bar the taller page will need.
         ppm = (room.width() - scroll_->verticalScrollBar()->sizeHint().width()) / paper.width();
+    const auto centre = viewCentreMm(scroll_, view_);
     view_->setPixelsPerMm(ppm);
+    followZoom(scroll_, view_, pages_, centre);
     updateControls();
 }
 

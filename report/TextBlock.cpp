@@ -12,27 +12,23 @@ namespace {
 // Room given to measurements that land on a box's edge to the last bit.
 constexpr double kEps = 1e-3; // text units
 
-// How far glyphs of the font reach above and below their baseline, in text
-// units. A line counts as whole when its glyphs are: the line box of a CJK
-// font (a quarter em taller than the 宋体 the reports were drawn for) may
-// overhang a box that shows every glyph of it.
-struct Ink {
-    double above = 0, below = 0;
-};
-
-Ink inkOf(const QFont& font) {
+// How far glyphs of the font reach below their baseline, in text units. A
+// line counts as whole when its glyphs are: the line box of a CJK font (a
+// quarter em taller than the 宋体 the reports were drawn for) may overhang a
+// box that shows every glyph of it.
+double inkBelow(const QFont& font) {
     static std::mutex mutex;
-    static QHash<QString, Ink> known;
+    static QHash<QString, double> known;
     const QString key = font.key() + QLatin1Char('/') + QString::number(font.pointSizeF());
     const std::lock_guard<std::mutex> lock(mutex);
     const auto it = known.constFind(key);
     if (it != known.constEnd())
         return *it;
-    // An ideograph, Latin ascenders and descenders, full-width brackets.
-    const QRectF r = QFontMetricsF(font).tightBoundingRect(QStringLiteral("国Åg（）|"));
-    const Ink ink{std::max(0.0, -r.top()), std::max(0.0, r.bottom())};
-    known.insert(key, ink);
-    return ink;
+    // An ideograph, Latin descenders, full-width brackets.
+    const QRectF r = QFontMetricsF(font).tightBoundingRect(QStringLiteral("国gjy（）|"));
+    const double below = std::max(0.0, r.bottom());
+    known.insert(key, below);
+    return below;
 }
 
 // The characters of a laid-out line that end within width.
@@ -148,10 +144,9 @@ TextBlock layoutText(const ReportItem& item, const QString& text, double mmPerPx
         block.clip = false;
     } else {
         // A fixed box shows only the lines that fit in it whole.
-        const Ink ink = inkOf(block.font);
+        const double below = inkBelow(block.font);
         const auto outside = [&](const TextBlockLine& l) {
-            const bool out = l.baseline - ink.above < -kEps ||
-                             l.baseline + ink.below > boxH + kEps || l.width > boxW + kEps;
+            const bool out = l.baseline + below > boxH + kEps || l.width > boxW + kEps;
             if (out && !l.text.isEmpty())
                 block.cut = true;
             return out;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 #include <QPrinter>
+#include <algorithm>
 
 namespace tolvi::xstj {
 namespace {
@@ -51,7 +52,11 @@ QList<ReceiptLine> receiptLines(const ReceiptInput& in) {
 }
 
 PageSource receiptPages(const QList<ReceiptLine>& lines, double dotsPerInch, double paperWidthMm) {
-    const double mmPerDot = 25.4 / (dotsPerInch > 0 ? dotsPerInch : 96);
+    // The y values are dots of a 203 dpi POS printer: a finer device (an
+    // office printer, a PDF) spaces the lines as that printer would, instead
+    // of squeezing them into an unreadable block.
+    const double dpi = dotsPerInch > 0 ? std::min(dotsPerInch, kPosPrinterDpi) : kPosPrinterDpi;
+    const double mmPerDot = 25.4 / dpi;
     PageSource pages;
     const QPageSize paper(QSizeF(paperWidthMm, kReceiptPaperLengthMm), QPageSize::Millimeter,
                           QStringLiteral("POS"), QPageSize::ExactMatch);

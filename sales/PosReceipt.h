@@ -26,7 +26,7 @@ struct ReceiptInput {
 };
 
 struct ReceiptLine {
-    int y = 0; // printer device units from the top of the page; x is 0
+    int y = 0; // POS printer dots from the top of the page; x is 0
     QString text;
     bool heading = false; // 10 point bold; the others 8 point
 };
@@ -34,9 +34,11 @@ struct ReceiptLine {
 QList<ReceiptLine> receiptLines(const ReceiptInput& input);
 
 inline constexpr double kReceiptPaperLengthMm = 250;
+// The resolution the receipt's device units were laid out for.
+inline constexpr double kPosPrinterDpi = 203;
 
 // The receipt page for a printer of that resolution (device units per inch)
-// and paper width.
+// and paper width; above 203 dpi the units are 203 dpi dots.
 PageSource receiptPages(const QList<ReceiptLine>& lines, double dotsPerInch, double paperWidthMm);
 
 // Sets the printer's paper to the user-defined size of 250 mm length (its

@@ -3,6 +3,7 @@
 #include "data/Mylib.h"
 #include "data/db/Dataset.h"
 #include "platform/Icons.h"
+#include "waybill/RunChecks.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 
 namespace tolvi {
-namespace {} // namespace
 
 SenderPanel::SenderPanel(db::Dataset* reader, db::Dataset* writer,
                          std::function<void(const QString&)> showSuccessTip, QWidget* parent)
@@ -32,6 +32,13 @@ SenderPanel::SenderPanel(db::Dataset* reader, db::Dataset* writer,
     placeField(this, QStringLiteral("寄件人手机："), mobile_, 12, 68, 96);
     placeField(this, QStringLiteral("寄件地址："), address_, 12, 100, 316);
     placeField(this, QStringLiteral("默认快递："), courier_, 12, 132, 91);
+    // Beside the name and mobile rows, which leave the panel's right half free.
+    cutHint_ = new QLabel(this);
+    cutHint_->setGeometry(200, 36, 255, 54);
+    cutHint_->setWordWrap(true);
+    cutHint_->setStyleSheet(QStringLiteral("color: #c00000;"));
+    connect(name_, &QLineEdit::textChanged, this, &SenderPanel::updateCutHint);
+    connect(address_, &QLineEdit::textChanged, this, &SenderPanel::updateCutHint);
     save_ = new QPushButton(this);
     save_->setGeometry((465 - 130) / 2, 217 - 36 - 8, 130, 36);
     save_->setIcon(
@@ -101,6 +108,12 @@ void SenderPanel::saveSenderProfile() {
             showSuccessTip_(QStringLiteral("寄件人设置成功.."));
         hide();
     });
+}
+
+void SenderPanel::updateCutHint() {
+    const QString hint = senderCutHint(name_->text(), address_->text());
+    cutHint_->setText(hint);
+    cutHint_->setAccessibleName(hint);
 }
 
 QString SenderPanel::senderName() const {

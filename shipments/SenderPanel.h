@@ -7,6 +7,7 @@
 #include <functional>
 
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -33,6 +34,8 @@ public:
     QLineEdit* addressEdit() const { return address_; }
     QComboBox* courierBox() const { return courier_; }
     QPushButton* saveButton() const { return save_; }
+    // Shown while the name or address would be cut on the waybill.
+    QLabel* cutHint() const { return cutHint_; }
 
     QString senderName() const;
     QString senderMobile() const;
@@ -40,6 +43,8 @@ public:
     QString defaultCourier() const;
 
 private:
+    void updateCutHint();
+
     db::Dataset* reader_;
     db::Dataset* writer_;
     std::function<void(const QString&)> showSuccessTip_;
@@ -48,6 +53,7 @@ private:
     QLineEdit* address_;
     QComboBox* courier_;
     QPushButton* save_;
+    QLabel* cutHint_;
 };
 
 } // namespace tolvi

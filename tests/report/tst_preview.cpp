@@ -3,6 +3,7 @@
 
 #include "platform/PreviewDialog.h"
 #include "platform/PrinterChoice.h"
+#include "report/Report.h"
 #include "support/TestEnv.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 #include <QPrinterInfo>
 #include <QProcess>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
@@ -51,6 +53,9 @@ private Q_SLOTS:
     void platformPreviewIsModalDialog();
     void printsOnTheSellersPaper();
     void relaysForThePrinterAndRemembersIt();
+    void commandsStayInView_data();
+    void commandsStayInView();
+    void zoomKeepsTheWaybillInView();
 };
 
 void TestPreview::opensFittedAndPaintsOnlyShownPages() {
@@ -90,9 +95,10 @@ void TestPreview::buttonsCarryTheirCaptions() {
     QSet<int> painted;
     PreviewDialog dialog(countingPages(3, &painted));
     QStringList captions;
-    for (QAction* a : dialog.findChild<QToolBar*>()->actions())
-        if (!a->text().isEmpty())
-            captions.append(a->text());
+    for (const QToolBar* bar : dialog.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions())
+            if (!a->text().isEmpty())
+                captions.append(a->text());
     for (const char* c :
          {"整页", "放大", "缩小", "首页", "上一页", "下一页", "末页", "打印设置", "打印"})
         QVERIFY2(captions.contains(QString::fromUtf8(c)), c);
@@ -195,6 +201,76 @@ void TestPreview::relaysForThePrinterAndRemembersIt() {
     QVERIFY2(dialog.statusText().contains(
                  missingPrinterNote(gone.printerName, QPrinterInfo::defaultPrinterName())),
              qPrintable(dialog.statusText()));
+}
+
+void TestPreview::commandsStayInView_data() {
+    QTest::addColumn<int>("pages");
+    QTest::addColumn<int>("width");
+    QTest::newRow("3 pages") << 3 << 800;
+    QTest::newRow("500 pages") << 500 << 800;
+    QTest::newRow("100000 pages") << 100000 << 800;
+    QTest::newRow("500 pages, narrow window") << 500 << 560;
+}
+
+void TestPreview::commandsStayInView() {
+    QFETCH(int, pages);
+    QFETCH(int, width);
+    QSet<int> painted;
+    PreviewDialog dialog(countingPages(pages, &painted));
+    dialog.resize(width, 600);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QStringList shown;
+    for (const QToolBar* bar : dialog.findChildren<QToolBar*>())
+        for (QAction* a : bar->actions()) {
+            const QWidget* button = bar->widgetForAction(a);
+            if (!button || !button->isVisible())
+                continue;
+            const QRect r(button->mapTo(&dialog, QPoint(0, 0)), button->size());
+            if (dialog.rect().contains(r))
+                shown.append(a->text());
+        }
+    for (const char* c : {"打印设置", "打印", "关闭"})
+        QVERIFY2(shown.contains(QString::fromUtf8(c)), qPrintable(shown.join(' ')));
+}
+
+void TestPreview::zoomKeepsTheWaybillInView() {
+    // A waybill report: its band rests on the lower margin of an A4 sheet.
+    report::Report r;
+    r.setResolution(96);
+    r.page().paper = QPageSize(QPageSize::A4);
+    r.page().marginsMm = QMarginsF(10, 10, 10, 8);
+    report::Band* band = r.addBand(report::BandKind::Detail, 403);
+    band->setAlignToBottom(true);
+    band->addLabel(QStringLiteral("n"), 89, 194, 256, 30, QStringLiteral("收件人张三"));
+    const double k = 25.4 / 96;
+    const QPointF text(10 + 89 * k + 5, 297 - 8 - 403 * k + 194 * k + 3); // mm
+
+    PreviewDialog dialog(r.pageSource());
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    auto* scroll = dialog.findChild<QScrollArea*>();
+    const auto visibleMm = [&] {
+        const double ppm = dialog.zoomPercent() / 100.0 * scroll->widget()->logicalDpiX() / 25.4;
+        const QPointF corner(scroll->horizontalScrollBar()->value() - 12,
+                             scroll->verticalScrollBar()->value() - 12);
+        return QRectF(corner / ppm, QSizeF(scroll->viewport()->size()) / ppm);
+    };
+    for (int i = 0; i < 4; ++i) {
+        dialog.zoomIn();
+        QVERIFY2(visibleMm().contains(text), qPrintable(QStringLiteral("%1%: %2, %3 not in view")
+                                                            .arg(dialog.zoomPercent())
+                                                            .arg(text.x())
+                                                            .arg(text.y())));
+    }
+    QVERIFY(scroll->verticalScrollBar()->maximum() > 0); // the sheet no longer fits
+    // Zooming further, and back out, keeps what is at the centre.
+    const QPointF centre = visibleMm().center();
+    dialog.zoomIn();
+    dialog.zoomOut();
+    QVERIFY((visibleMm().center() - centre).manhattanLength() < 2);
+    dialog.fitPageWidth();
+    QVERIFY(visibleMm().contains(text));
 }
 
 QTEST_MAIN(TestPreview)

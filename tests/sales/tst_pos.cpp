@@ -165,13 +165,18 @@ void TestPos::clearingButtons() {
 
 void TestPos::receiptLines_data() {
     QTest::addColumn<QList<xstj::ReceiptItem>>("items");
-    QTest::newRow("two items") << QList<xstj::ReceiptItem>{{"苹果", "2", "12.50"},
-                                                           {"梨", "1", "3.00"}};
-    QTest::newRow("no item") << QList<xstj::ReceiptItem>{};
+    QTest::addColumn<int>("dpi"); // of the printer printed to
+    const QList<xstj::ReceiptItem> two{{"苹果", "2", "12.50"}, {"梨", "1", "3.00"}};
+    QTest::newRow("two items") << two << 203;
+    QTest::newRow("no item") << QList<xstj::ReceiptItem>{} << 203;
+    // A finer printer places the lines as the 203 dpi POS printer does.
+    QTest::newRow("600 dpi printer") << two << 600;
+    QTest::newRow("1200 dpi printer") << two << 1200;
 }
 
 void TestPos::receiptLines() {
     QFETCH(QList<xstj::ReceiptItem>, items);
+    QFETCH(int, dpi);
     test::TestEnv env;
     xstj::ReceiptInput in;
     in.items = items;
@@ -217,12 +222,20 @@ void TestPos::receiptLines() {
     QCOMPARE(texts[texts.size() - 4].text, QStringLiteral("         欢迎下次惠顾        "));
 
     QPrinter printer;
-    printer.setResolution(203); // a POS printer's device units
+    printer.setResolution(dpi);
     const QString pdf = env.path(QStringLiteral("receipt.pdf"));
     env.platform()->printPdfPaths.enqueue(pdf);
     QVERIFY(xstj::printReceipt(printer, in));
-    QCOMPARE(env.platform()->lastPrinterResolution, 203);
-    const QList<PrintedLine> lines = printedLines(pdf, 203);
+    QCOMPARE(env.platform()->lastPrinterResolution, dpi);
+    // Item lines 30 dots apart: 3.75 mm, readable on any printer.
+    QList<double> tops;
+    for (const auto& w : test::readPdfWords(pdf))
+        if (w.text == QStringLiteral("现金:20元") || w.text == QStringLiteral("找零:4.5元"))
+            tops.append(w.yMin);
+    QCOMPARE(tops.size(), 2);
+    QVERIFY2(std::abs(tops[1] - tops[0] - 30 * 25.4 / 203) < 0.05,
+             qPrintable(QStringLiteral("%1 mm apart").arg(tops[1] - tops[0])));
+    const QList<PrintedLine> lines = printedLines(pdf, 203); // in POS printer dots
     QCOMPARE(lines.size(), expected.size() + 1);
     const auto bare = [](QString t) { return t.remove(QLatin1Char(' ')); };
     QCOMPARE(bare(lines[0].text), QStringLiteral("POS小票销售凭证"));

@@ -13,6 +13,7 @@
 
 #include <QComboBox>
 #include <QItemSelection>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -82,6 +83,7 @@ private Q_SLOTS:
     void deleteQuestionShowsTheWarningIcon();
     void senderProfileSaves();
     void senderUnsavedEditsReachNewRecords();
+    void senderHintsAtCutTexts();
 };
 
 void TestEntry::newRecordLandsInItsColumns() {
@@ -399,6 +401,25 @@ void TestEntry::senderUnsavedEditsReachNewRecords() {
     QCOMPARE(f.entry->courierBox()->currentText(), QStringLiteral("中通速递"));
     f.sender->loadSenderProfile(); // "寄件人" brings the stored one back
     QCOMPARE(f.sender->defaultCourier(), QStringLiteral("圆通速递"));
+}
+
+void TestEntry::senderHintsAtCutTexts() {
+    Fixture f;
+    QLabel* hint = f.sender->cutHint();
+    f.sender->show();
+    f.sender->nameEdit()->setText("张三丰");
+    f.sender->addressEdit()->setText("上海市 浦东新区");
+    QVERIFY(hint->text().isEmpty());
+    // The waybill's name box holds three characters of one line.
+    test::typeText(f.sender->nameEdit(), "李");
+    QCOMPARE(hint->text(), QStringLiteral("寄件人姓名超出格子，将被截断"));
+    QVERIFY(hint->isVisible());
+    f.sender->addressEdit()->setText(QString(60, QChar(0x5740)));
+    QCOMPARE(hint->text(), QStringLiteral("寄件人姓名、寄件地址超出格子，将被截断"));
+    f.sender->nameEdit()->setText("王五");
+    QCOMPARE(hint->text(), QStringLiteral("寄件地址超出格子，将被截断"));
+    f.sender->addressEdit()->clear();
+    QVERIFY(hint->text().isEmpty());
 }
 
 QTEST_MAIN(TestEntry)
