@@ -71,6 +71,7 @@ TForm1::TForm1(Tdmfm* dm, QWidget* parent) : QWidget(parent, Qt::Window), dm_(dm
     grid_->setAccessibleName(QStringLiteral("汇总统计列表"));
     grid_->setColumns(summaryColumns());
     grid_->setDataset(dm_->ADOQuery12);
+    grid_->setWidthsSettingName(QStringLiteral("salesSummary"));
     connect(grid_, &grid::DataGrid::titleClicked, this,
             [this](const QString&, int column) { runCommand(this, [&] { sortByTitle(column); }); });
 

@@ -139,7 +139,7 @@ ShipmentList::ShipmentList(Tdmfm* dm, QuickQueryPanel* quickQuery, QWidget* view
     grid_->setColumns(listColumns());
     grid_->setDataset(dm->ADOQuery15);
     grid_->setWidthsSettingName(QStringLiteral("shipmentList"));
-    // The address is long text: the export writes it as an empty text cell.
+    // The address is long text (memo); the export writes it as its text.
     grid_->setFieldKind(QStringLiteral("c"), grid::FieldKind::Memo);
     grid_->setRowColor([this](int row) {
         db::Dataset* d = dm_->ADOQuery15;
