@@ -226,8 +226,8 @@ void TestImport::failuresLeaveDataUnchanged() {
     seedOneRecord(env.dataMdb());
     QFile picture(env.path(QStringLiteral("picture.xls")));
     QVERIFY(picture.open(QIODevice::WriteOnly));
-    picture.write(
-        QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0", 33));
+    static const char png[] = "\x89PNG\r\n\x1a\n\0\0\0\rIHDR\0\0\0\x01\0\0\0\x01\x08\x02\0\0\0";
+    picture.write(png, sizeof png - 1);
     picture.close();
     // The first kilobyte of a real workbook, then nothing.
     QFile damagedXls(env.path(QStringLiteral("damaged.xls")));
