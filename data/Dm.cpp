@@ -68,6 +68,7 @@ Tdmfm::Tdmfm(const QString& connectionString, QObject* parent)
         throw db::DbError(QStringLiteral("“%1”不是本程序的数据库文件（缺少数据表：%2）。")
                               .arg(path, missing.join(QStringLiteral("、"))));
     }
+    upgradeSchema(*ADOConnection1);
     auto make = [this](const QString& sql) {
         auto* d = new db::Dataset(ADOConnection1, this);
         if (!sql.isEmpty())
@@ -100,6 +101,7 @@ Tdmfm* Tdmfm::instance() {
 void Tdmfm::reopen() {
     ADOConnection1->open(connectionString_);
     refuseUnwritable(*ADOConnection1);
+    upgradeSchema(*ADOConnection1);
 }
 
 } // namespace tolvi

@@ -101,6 +101,7 @@ QStringList schemaColumns(const QString& table) {
         for (int n = 1; n <= 9; ++n)
             cols.append(QString::number(n));
         days();
+        cols.append(addedColumns(table));
     } else if (table == QLatin1String("data1")) {
         cols.append(QStringLiteral("ID"));
         letters();
@@ -116,6 +117,29 @@ QStringList schemaColumns(const QString& table) {
         cols = {QStringLiteral("username"), QStringLiteral("passwd")};
     }
     return cols;
+}
+
+QStringList addedColumns(const QString& table) {
+    if (table == QLatin1String("data"))
+        return {QStringLiteral("ydh")};
+    return {};
+}
+
+void upgradeSchema(db::Connection& c) {
+    for (const QString& table : schemaTables()) {
+        const QStringList added = addedColumns(table);
+        if (added.isEmpty())
+            continue;
+        QStringList found;
+        for (const auto& row :
+             c.selectBound(QStringLiteral("PRAGMA table_info(%1)").arg(table), {}).rows)
+            found.append(row.values.at(1).toString());
+        for (const QString& name : added)
+            if (!found.contains(name, Qt::CaseInsensitive))
+                c.execBound(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2")
+                                .arg(table, columnDefinition(name)),
+                            {});
+    }
 }
 
 QStringList missingTables(const db::Connection& c) {

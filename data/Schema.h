@@ -25,6 +25,13 @@ QStringList schemaColumns(const QString& table);
 namespace db {
 class Connection;
 }
+// The columns later versions appended to a table, oldest first; a file made
+// before them lacks a tail of this list.
+QStringList addedColumns(const QString& table);
+// Appends the added columns a file lacks (an older data.mdb or a restored
+// backup); nothing already stored changes.
+void upgradeSchema(db::Connection& connection);
+
 // The tables this program needs that the open file lacks.
 QStringList missingTables(const db::Connection& connection);
 

@@ -18,8 +18,17 @@ QStringList columnsOf(db::Connection& c, const QString& table) {
 }
 
 QString columnProblem(db::Connection& c, const QString& table) {
-    const QStringList expected = schemaColumns(table);
+    QStringList expected = schemaColumns(table);
     const QStringList found = columnsOf(c, table);
+    // A copy made by an earlier version lacks the columns added since; they
+    // are appended when it is opened.
+    const QStringList added = addedColumns(table);
+    for (qsizetype n = added.size() - 1; n >= 0; --n) {
+        if (expected.isEmpty() || expected.last() != added.at(n) ||
+            found.contains(added.at(n), Qt::CaseInsensitive))
+            break;
+        expected.removeLast();
+    }
     QStringList missing;
     QStringList extra;
     for (const QString& name : expected)

@@ -68,6 +68,7 @@ EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QW
     quantity_ = new QLineEdit(QStringLiteral("1"));
     order_ = new QLineEdit;
     remarks_ = new QLineEdit;
+    waybill_ = new QLineEdit;
 
     placeField(this, QStringLiteral("收件人姓名："), name_, 8, 24, 96);
     placeField(this, QStringLiteral("收件人手机："), mobile_, 196, 24, 96);
@@ -81,6 +82,7 @@ EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QW
     placeField(this, QStringLiteral(" 数 量："), quantity_, 264, 214, 80);
     placeField(this, QStringLiteral("订单编号："), order_, 8, 244, 160);
     placeField(this, QStringLiteral("备 注："), remarks_, 264, 244, 160);
+    placeField(this, QStringLiteral("运单号："), waybill_, 8, 274, 160);
 
     newButton_ = new QPushButton(QStringLiteral("新 建"), this);
     newButton_->setGeometry(470, 30, 84, 40);
@@ -108,7 +110,8 @@ EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QW
 
     for (QWidget* w : std::initializer_list<QWidget*>{
              name_, mobile_, address_, date_, courier_, courier_->lineEdit(), status_,
-             status_->lineEdit(), quantity_, amount_, remarks_, newButton_, modifyButton_})
+             status_->lineEdit(), quantity_, amount_, remarks_, waybill_, newButton_,
+             modifyButton_})
         w->installEventFilter(this);
     setTabOrder(name_, mobile_);
     setTabOrder(mobile_, address_);
@@ -121,6 +124,7 @@ EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QW
     setTabOrder(member_, quantity_);
     setTabOrder(quantity_, order_);
     setTabOrder(order_, remarks_);
+    setTabOrder(remarks_, waybill_);
     setDateToNow();
     hide(); // shown only when called
 }
@@ -179,6 +183,8 @@ bool EntryPanel::eventFilter(QObject* watched, QEvent* event) {
     else if (watched == amount_)
         next = remarks_;
     else if (watched == remarks_)
+        next = waybill_;
+    else if (watched == waybill_)
         next = saveButton();
     if (next) {
         next->setFocus(Qt::TabFocusReason);
@@ -251,6 +257,7 @@ void EntryPanel::openForModify(bool fromPopup) {
             remarks_->setText(text("z"));
             member_->setText(text("i"));
             order_->setText(text("j"));
+            waybill_->setText(text("ydh"));
             goods_->setText(text("h"));
             modifyButton_->show();
             modifyButton_->setEnabled(true);
@@ -280,6 +287,7 @@ bool EntryPanel::checkInputs(bool modifying) {
 QList<std::pair<QString, QVariant>> EntryPanel::fieldValues(bool modifying) const {
     const double quantity = textToFloat(quantity_->text());
     const double amount = textToFloat(amount_->text());
+    const QString waybill = trimBlanksAndControls(waybill_->text());
     const QVariant day = modifying && missingDate_ && dateIsEmpty()
                              ? QVariant()
                              : QVariant(textToDate(date_->text()));
@@ -294,7 +302,9 @@ QList<std::pair<QString, QVariant>> EntryPanel::fieldValues(bool modifying) cons
             {QStringLiteral("z"), trimBlanksAndControls(remarks_->text())},
             {QStringLiteral("h"), trimBlanksAndControls(goods_->text())},
             {QStringLiteral("i"), trimBlanksAndControls(member_->text())},
-            {QStringLiteral("j"), trimBlanksAndControls(order_->text())}};
+            {QStringLiteral("j"), trimBlanksAndControls(order_->text())},
+            // No number stays NULL, the way the numbering commands look for it.
+            {QStringLiteral("ydh"), waybill.isEmpty() ? QVariant() : QVariant(waybill)}};
 }
 
 void EntryPanel::saveNew() {
@@ -383,7 +393,7 @@ void EntryPanel::deleteSelected() {
 void EntryPanel::clearPanel() {
     quantity_->setText(QStringLiteral("1"));
     amount_->setText(QStringLiteral("0"));
-    for (QLineEdit* e : {name_, mobile_, address_, goods_, remarks_, member_, order_})
+    for (QLineEdit* e : {name_, mobile_, address_, goods_, remarks_, member_, order_, waybill_})
         e->clear();
 }
 

@@ -51,6 +51,7 @@ public:
     QLineEdit* memberEdit() const { return member_; }
     QLineEdit* quantityEdit() const { return quantity_; }
     QLineEdit* orderEdit() const { return order_; }
+    QLineEdit* waybillEdit() const { return waybill_; }
     QLineEdit* remarksEdit() const { return remarks_; }
     QPushButton* newButton() const { return newButton_; }
     QPushButton* modifyButton() const { return modifyButton_; }
@@ -92,6 +93,7 @@ private:
     QLineEdit* member_;
     QLineEdit* quantity_;
     QLineEdit* order_;
+    QLineEdit* waybill_;
     QLineEdit* remarks_;
     QPushButton* newButton_;
     QPushButton* modifyButton_;

@@ -26,6 +26,7 @@ QuickQueryPanel::QuickQueryPanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
     address_ = new QLineEdit;
     member_ = new QLineEdit;
     order_ = new QLineEdit;
+    waybill_ = new QLineEdit;
 
     placeField(this, QStringLiteral("快递方式："), courier_, 6, 20, 100, 70);
     placeField(this, QStringLiteral("打印状态："), status_, 6, 50, 100, 70);
@@ -34,17 +35,19 @@ QuickQueryPanel::QuickQueryPanel(QWidget* parent) : QGroupBox(QStringLiteral(" �
     placeField(this, QStringLiteral("收件地址："), address_, 182, 50, 100, 84);
     placeField(this, QStringLiteral("会员名："), member_, 182, 80, 100, 84);
     placeField(this, QStringLiteral("订单编号："), order_, 372, 20, 80, 60);
+    placeField(this, QStringLiteral("运单号："), waybill_, 372, 50, 80, 60);
 
+    // The buttons share the last row so that the waybill number has a box.
     clear_ = new QPushButton(QStringLiteral("清空条件"), this);
-    clear_->setGeometry(380, 54, 132, 26);
+    clear_->setGeometry(376, 82, 67, 28);
     all_ = new QPushButton(QStringLiteral("全部记录"), this);
-    all_->setGeometry(380, 84, 132, 26);
+    all_->setGeometry(446, 82, 67, 28);
     for (QPushButton* b : {clear_, all_}) {
         b->setAccessibleName(b->text());
         b->setAutoDefault(false);
     }
 
-    for (QLineEdit* e : {mobile_, name_, address_, member_, order_})
+    for (QLineEdit* e : {mobile_, name_, address_, member_, order_, waybill_})
         connect(e, &QLineEdit::textEdited, this, &QuickQueryPanel::conditionChanged);
     for (QComboBox* c : {courier_, status_}) {
         connect(c->lineEdit(), &QLineEdit::textEdited, this, &QuickQueryPanel::conditionChanged);
@@ -58,7 +61,7 @@ QString QuickQueryPanel::conditions() const {
         {QStringLiteral("d"), courier_->currentText()}, {QStringLiteral("a"), name_->text()},
         {QStringLiteral("c"), address_->text()},        {QStringLiteral("j"), order_->text()},
         {QStringLiteral("i"), member_->text()},         {QStringLiteral("b"), mobile_->text()},
-        {QStringLiteral("g"), status_->currentText()}};
+        {QStringLiteral("g"), status_->currentText()},  {QStringLiteral("ydh"), waybill_->text()}};
     for (const auto& [column, text] : boxes)
         if (!text.isEmpty())
             where += QStringLiteral(" and ") + column + QStringLiteral(" like '%") + sqlText(text) +

@@ -1,5 +1,5 @@
 #pragma once
-// The group " 快速查询": seven condition boxes and two buttons.
+// The group " 快速查询": eight condition boxes and two buttons.
 
 #include <QGroupBox>
 
@@ -21,6 +21,7 @@ public:
     QLineEdit* addressBox() const { return address_; }
     QLineEdit* memberBox() const { return member_; }
     QLineEdit* orderBox() const { return order_; }
+    QLineEdit* waybillBox() const { return waybill_; }
     QPushButton* clearButton() const { return clear_; }
     QPushButton* allButton() const { return all_; }
 
@@ -39,6 +40,7 @@ private:
     QLineEdit* address_;
     QLineEdit* member_;
     QLineEdit* order_;
+    QLineEdit* waybill_;
     QPushButton* clear_;
     QPushButton* all_;
 };

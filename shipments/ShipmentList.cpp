@@ -44,6 +44,7 @@ QList<grid::GridColumn> listColumns() {
         {"商 品 信 息", "金额", "2", Qt::AlignRight, 64, false},
         {"商 品 信 息", "会员名", "i", Qt::AlignLeft, 64, false},
         {"商 品 信 息", "订单编号", "j", Qt::AlignLeft, 90, false},
+        {"商 品 信 息", "运单号", "ydh", Qt::AlignLeft, 100, false},
         {"商 品 信 息", "备 注", "z", Qt::AlignLeft, 64, false},
     };
     QList<grid::GridColumn> columns;
@@ -198,7 +199,7 @@ void ShipmentList::runQuickQuery() {
 void ShipmentList::clearQuickConditions() {
     for (QLineEdit* box :
          {quickQuery_->nameBox(), quickQuery_->orderBox(), quickQuery_->addressBox(),
-          quickQuery_->memberBox(), quickQuery_->mobileBox()}) {
+          quickQuery_->memberBox(), quickQuery_->mobileBox(), quickQuery_->waybillBox()}) {
         if (box->text().isEmpty())
             continue;
         box->clear();

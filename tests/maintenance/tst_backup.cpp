@@ -133,6 +133,7 @@ private Q_SLOTS:
     void refusedRestoreSources_data();
     void refusedRestoreSources();
     void declinedReplaceLeavesTheDatabase();
+    void copyOfAnEarlierVersionIsRestoredAndUpgraded();
     void openBackupFileRemembersTheLastChoice();
     void closeWithoutADatabaseStaysOpenUntilAValidRestore();
     void closeThatFailsLaterKeepsTheWindow_data();
@@ -483,6 +484,26 @@ void TestBackup::closeThatFailsLaterKeepsTheWindow() {
     QCOMPARE(f.reopened, 1);
     QCOMPARE(f.dm.ADOConnection1->select(QStringLiteral("select a from data")).rows.size(),
              size_t(1));
+}
+
+// A backup made before the waybill number column is a sound copy: it is
+// restored, and the column is appended when the program opens it again.
+void TestBackup::copyOfAnEarlierVersionIsRestoredAndUpgraded() {
+    Fixture f;
+    const QString copy = f.env.path(QStringLiteral("old.mdb"));
+    test::TestEnv::makeDatabase(copy);
+    addName(QStringLiteral("旧备份"), copy);
+    test::TestEnv::dropAddedColumns(copy);
+    f.p()->answers.enqueue(MsgButton::Yes);
+    f.window->restorePathBox->setText(copy);
+    f.click(f.window->restoreButton);
+    QCOMPARE(f.p()->lastText(), QStringLiteral("数据库恢复成功！"));
+    QVERIFY(f.window->close());
+    QCOMPARE(f.reopened, 1);
+    const auto rows = f.dm.ADOConnection1->select(QStringLiteral("select a, ydh from data")).rows;
+    QCOMPARE(rows.size(), size_t(1));
+    QCOMPARE(rows.at(0).values.at(0).toString(), QStringLiteral("旧备份"));
+    QVERIFY(rows.at(0).values.at(1).isNull());
 }
 
 QTEST_MAIN(TestBackup)

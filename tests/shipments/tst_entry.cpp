@@ -61,6 +61,7 @@ struct Fixture {
         entry->quantityEdit()->setText("2");
         entry->memberEdit()->setText("buyer");
         entry->orderEdit()->setText("35153131473293579");
+        entry->waybillEdit()->setText(" SF1234567890 ");
         entry->remarksEdit()->setText("加急");
     }
 };
@@ -95,7 +96,7 @@ void TestEntry::newRecordLandsInItsColumns() {
     QVERIFY(!f.entry->modifyButton()->isVisible());
     f.fill();
     f.entry->newButton()->click();
-    const auto r = f.rows("select a,b,c,d,g,h,i,j,k,z,[1],[2],day1 from data");
+    const auto r = f.rows("select a,b,c,d,g,h,i,j,k,z,[1],[2],day1,ydh from data");
     QCOMPARE(r.rows.size(), size_t(1));
     const QList<QVariant>& v = r.rows[0].values;
     QCOMPARE(v[0].toString(), QStringLiteral("张三"));
@@ -111,6 +112,7 @@ void TestEntry::newRecordLandsInItsColumns() {
     QCOMPARE(v[10].toDouble(), 2.0);
     QCOMPARE(v[11].toDouble(), 88.5);
     QCOMPARE(v[12].toString(), QStringLiteral("2024-05-06"));
+    QCOMPARE(v[13].toString(), QStringLiteral("SF1234567890"));
     QCOMPARE(f.tips, QStringList{"新建记录成功..."});
     // still open in new mode, cleared but for courier, status and date
     QVERIFY(f.entry->isVisible());
@@ -193,8 +195,9 @@ void TestEntry::badNumberWritesNothing() {
 void TestEntry::modifyKeepsBuyerMessage() {
     Fixture f;
     f.dm.ADOConnection1->exec(
-        "insert into data (a,b,c,d,g,k,[5],[7],day1,[1],[2]) values "
-        "('李四','138','旧地址','申通快递','已打印','请尽快发货',3,9,'2024-01-02 08:00:00',1,10)");
+        "insert into data (a,b,c,d,g,k,[5],[7],day1,[1],[2],ydh) values "
+        "('李四','138','旧地址','申通快递','已打印','请尽快发货',3,9,'2024-01-02 "
+        "08:00:00',1,10,'7700112233')");
     f.list.showAllRecords();
     f.entry->openForModify(true);
     QVERIFY(f.entry->isVisible());
@@ -203,10 +206,11 @@ void TestEntry::modifyKeepsBuyerMessage() {
     QCOMPARE(f.entry->nameEdit()->text(), QStringLiteral("李四"));
     QCOMPARE(f.entry->statusBox()->currentText(), QStringLiteral("已打印"));
     QCOMPARE(f.entry->dateEdit()->text(), QStringLiteral("2024-01-02"));
+    QCOMPARE(f.entry->waybillEdit()->text(), QStringLiteral("7700112233"));
     f.entry->addressEdit()->setText("新地址");
     f.entry->statusBox()->setEditText("未打印");
     f.entry->modifyButton()->click();
-    const auto r = f.rows("select c,g,k,[5],[7],day1,[2] from data");
+    const auto r = f.rows("select c,g,k,[5],[7],day1,[2],ydh from data");
     QCOMPARE(r.rows.size(), size_t(1));
     QCOMPARE(r.rows[0].values[0].toString(), QStringLiteral("新地址"));
     QCOMPARE(r.rows[0].values[1].toString(), QStringLiteral("未打印"));
@@ -215,6 +219,7 @@ void TestEntry::modifyKeepsBuyerMessage() {
     QCOMPARE(r.rows[0].values[4].toDouble(), 9.0);
     QCOMPARE(r.rows[0].values[5].toString(), QStringLiteral("2024-01-02"));
     QCOMPARE(r.rows[0].values[6].toDouble(), 10.0);
+    QCOMPARE(r.rows[0].values[7].toString(), QStringLiteral("7700112233"));
     QVERIFY(!f.entry->isVisible());
     QCOMPARE(f.tips, QStringList{"修改记录成功..."});
 }
@@ -292,6 +297,8 @@ void TestEntry::keyFilterAndEnterChain() {
     QCOMPARE(QApplication::focusWidget(), f.entry->dateEdit());
     f.entry->remarksEdit()->setFocus();
     QTest::keyClick(f.entry->remarksEdit(), Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), f.entry->waybillEdit());
+    QTest::keyClick(f.entry->waybillEdit(), Qt::Key_Return);
     QCOMPARE(QApplication::focusWidget(), f.entry->newButton());
     f.entry->toggleExpanded();
     QCOMPARE(f.entry->height(), 175);

@@ -38,6 +38,7 @@ struct Fixture {
         add("'王五','13700003333','北京市 北京市 朝阳区 "
             "建国路','申通快递','未打印','鞋','buyer3','1003','',3,0,'2024-03-07'");
         add("'','13900004444','无名地址','中通速递','未打印','','','1004','',1,1,'2024-03-08'");
+        dm.ADOConnection1->exec(QStringLiteral("update data set ydh='YT8841' where a='李四'"));
         window.resize(1000, 400);
         list.view()->resize(1000, 300);
         window.show();
@@ -74,7 +75,9 @@ void TestList::columnsAndFooter() {
         titles << c.upperTitle + "|" + c.title;
         fields << c.fieldName;
     }
-    QCOMPARE(fields, (QStringList{"a", "b", "c", "d", "g", "day1", "h", "1", "2", "i", "j", "z"}));
+    QCOMPARE(fields,
+             (QStringList{"a", "b", "c", "d", "g", "day1", "h", "1", "2", "i", "j", "ydh", "z"}));
+    QCOMPARE(titles.at(11), QStringLiteral("商 品 信 息|运单号"));
     QCOMPARE(titles.first(), QStringLiteral("收 货 信 息|姓 名"));
     QCOMPARE(titles.at(4), QStringLiteral("打 印| 状 态"));
     QCOMPARE(titles.last(), QStringLiteral("商 品 信 息|备 注"));
@@ -121,6 +124,8 @@ void TestList::quickQueryBoxes_data() {
                              << "申通" << QStringList{"王小明", "王五"};
     QTest::newRow("status") << "status"
                             << "已打印" << QStringList{"李四"};
+    QTest::newRow("waybill") << "waybill"
+                             << "884" << QStringList{"李四"};
     QTest::newRow("apostrophe") << "name"
                                 << "王'" << QStringList{};
 }
@@ -136,6 +141,7 @@ void TestList::quickQueryBoxes() {
                       : box == "address" ? f.query->addressBox()
                       : box == "member"  ? f.query->memberBox()
                       : box == "order"   ? f.query->orderBox()
+                      : box == "waybill" ? f.query->waybillBox()
                       : box == "courier" ? f.query->courierBox()->lineEdit()
                                          : f.query->statusBox()->lineEdit();
     target->setFocus();

@@ -1,5 +1,7 @@
 #include "support/TestEnv.h"
 
+#include "data/Schema.h"
+#include "data/db/Connection.h"
 #include "platform/SettingsStore.h"
 
 #include <QDir>
@@ -32,6 +34,23 @@ void TestEnv::makeDatabase(const QString& path) {
     p.start(QStringLiteral(TOLVI_NEWDB_EXE), {path});
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         throw std::runtime_error(("tolvi-newdb failed: " + p.readAllStandardError()).toStdString());
+}
+
+void TestEnv::dropAddedColumns(const QString& path) {
+    QStringList old = schemaColumns(QStringLiteral("data"));
+    for (const QString& added : addedColumns(QStringLiteral("data")))
+        old.removeAll(added);
+    for (QString& name : old)
+        name = QLatin1Char('"') + name + QLatin1Char('"');
+    db::Connection c;
+    c.openFile(path, kDatabasePassword);
+    c.begin();
+    c.execBound(QStringLiteral("CREATE TABLE data_old AS SELECT %1 FROM data")
+                    .arg(old.join(QLatin1Char(','))),
+                {});
+    c.execBound(QStringLiteral("DROP TABLE data"), {});
+    c.execBound(QStringLiteral("ALTER TABLE data_old RENAME TO data"), {});
+    c.commit();
 }
 
 QList<PdfWord> readPdfWords(const QString& pdfPath) {

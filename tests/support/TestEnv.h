@@ -20,6 +20,9 @@ public:
     QString dataMdb() const { return path(QStringLiteral("data.mdb")); }
     // Writes a fresh database at path with the real tolvi-newdb tool.
     static void makeDatabase(const QString& path);
+    // Rewrites table data of the database at path as an earlier version made
+    // it, without the columns added since (see addedColumns), rows kept.
+    static void dropAddedColumns(const QString& path);
     ScriptedPlatform* platform() const { return platform_; }
 
 private:
