@@ -72,6 +72,7 @@ void TestEntryKeys::enterChainRunsToTheSave() {
         {e->quantityEdit(), QString()},
         {e->amountEdit(), QString()},
         {e->remarksEdit(), "加急"},
+        {e->waybillEdit(), "YT1000000001"},
     };
     for (int i = 0; i < chain.size(); ++i) {
         const auto& [field, text] = chain.at(i);
@@ -86,12 +87,13 @@ void TestEntryKeys::enterChainRunsToTheSave() {
     }
     QVERIFY(hasFocus(e->newButton()));
     pressEnter(); // saves, as the click does
-    const auto r = p.rows("select a,b,d,g,z from data");
+    const auto r = p.rows("select a,b,d,g,z,ydh from data");
     QCOMPARE(r.rows.size(), size_t(1));
     QCOMPARE(r.rows[0].values[0].toString(), QStringLiteral("张三"));
     QCOMPARE(r.rows[0].values[2].toString(), QStringLiteral("韵达快运"));
     QCOMPARE(r.rows[0].values[3].toString(), QStringLiteral("未打印"));
     QCOMPARE(r.rows[0].values[4].toString(), QStringLiteral("加急"));
+    QCOMPARE(r.rows[0].values[5].toString(), QStringLiteral("YT1000000001"));
     QCOMPARE(p.main->successTip()->text(), QStringLiteral("新建记录成功..."));
 
     // collapsed, the print status hands over to the save button
@@ -111,6 +113,8 @@ void TestEntryKeys::enterOnModifySaves() {
     e->openForModify(true);
     e->addressEdit()->setText("新地址");
     e->remarksEdit()->setFocus();
+    pressEnter();
+    QVERIFY(hasFocus(e->waybillEdit()));
     pressEnter();
     QVERIFY(hasFocus(e->modifyButton()));
     pressEnter();
