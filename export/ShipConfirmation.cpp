@@ -54,9 +54,8 @@ QHash<qint64, Stored> readRecords(db::Connection& connection, const QList<qint64
                 .arg(ids.join(QLatin1Char(','))),
             {});
         for (const auto& r : rows.rows)
-            out.insert(r.values.at(0).toLongLong(),
-                       {text(r.values.at(1)), text(r.values.at(2)), text(r.values.at(3)),
-                        text(r.values.at(4))});
+            out.insert(r.values.at(0).toLongLong(), {text(r.values.at(1)), text(r.values.at(2)),
+                                                     text(r.values.at(3)), text(r.values.at(4))});
     }
     return out;
 }
@@ -85,10 +84,9 @@ ShipConfirmation collectShipConfirmation(db::Dataset* list) {
         if (it->courier.isEmpty())
             lacks.append(QStringLiteral("快递方式"));
         if (!lacks.isEmpty()) {
-            result.skipped.append(
-                QStringLiteral("%1（无%2）")
-                    .arg(it->name.isEmpty() ? QStringLiteral("无姓名") : it->name,
-                         lacks.join(QStringLiteral("、"))));
+            result.skipped.append(QStringLiteral("%1（无%2）")
+                                      .arg(it->name.isEmpty() ? QStringLiteral("无姓名") : it->name,
+                                           lacks.join(QStringLiteral("、"))));
             continue;
         }
         const QString key = it->order + QChar(0) + it->courier + QChar(0) + it->waybill;
@@ -120,7 +118,8 @@ QString writeShipConfirmation(const QString& path, const QList<ShipConfirmationL
     // commit() does not report a failed last flush; without the commit the
     // temporary file goes and an old file stays as it was.
     if (file.write(bytes) != bytes.size() || !file.flush() || !file.commit())
-        return QStringLiteral("导出失败：写入文件“%1”时出错。\n文件没有保存，原有的同名文件保持不变。")
+        return QStringLiteral(
+                   "导出失败：写入文件“%1”时出错。\n文件没有保存，原有的同名文件保持不变。")
             .arg(shown);
     return {};
 }
@@ -134,7 +133,8 @@ void exportShipConfirmation(QWidget* parent, db::Dataset* list) {
         return;
     }
     if (ship.lines.isEmpty()) {
-        QString message = QStringLiteral("列表中没有同时具有订单编号和运单号的记录，未导出发货单。");
+        QString message =
+            QStringLiteral("列表中没有同时具有订单编号和运单号的记录，未导出发货单。");
         if (!ship.skipped.isEmpty())
             message += QStringLiteral("\n\n未写入的记录：\n") + listed(ship.skipped);
         platform().warning(parent, message, kCaption);

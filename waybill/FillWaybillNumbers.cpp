@@ -46,8 +46,7 @@ constexpr int kListedAtMost = 10;
 
 FillWaybillNumbersDialog::FillWaybillNumbersDialog(db::Connection* connection,
                                                    const QList<qint64>& rowidsInOrder,
-                                                   std::optional<Courier> courier,
-                                                   QWidget* parent)
+                                                   std::optional<Courier> courier, QWidget* parent)
     : QDialog(parent), connection_(connection) {
     setWindowTitle(caption());
     setAccessibleName(caption());
@@ -154,8 +153,8 @@ QList<WaybillAssignment> FillWaybillNumbersDialog::assignments() const {
     QList<WaybillAssignment> out;
     out.reserve(records_.size());
     for (int r = 0; r < int(records_.size()); ++r)
-        out.append({records_[r].rowid,
-                    normalizedWaybillNumber(table_->item(r, NumberColumn)->text())});
+        out.append(
+            {records_[r].rowid, normalizedWaybillNumber(table_->item(r, NumberColumn)->text())});
     return out;
 }
 
@@ -185,12 +184,12 @@ bool FillWaybillNumbersDialog::confirmPatterns(const QList<WaybillAssignment>& a
         return true;
     if (count > kListedAtMost)
         lines.append(QStringLiteral("……共 %1 个").arg(count));
-    return platform().question(this,
-                               QStringLiteral("以下运单号与%1的单号格式不符：\n%2\n仍要保存吗？")
-                                   .arg(courierName_.isEmpty() ? QStringLiteral("快递公司")
-                                                               : courierName_,
-                                        lines.join(QLatin1Char('\n'))),
-                               caption(), MsgButtons::YesNo, MsgButton::No) == MsgButton::Yes;
+    return platform().question(
+               this,
+               QStringLiteral("以下运单号与%1的单号格式不符：\n%2\n仍要保存吗？")
+                   .arg(courierName_.isEmpty() ? QStringLiteral("快递公司") : courierName_,
+                        lines.join(QLatin1Char('\n'))),
+               caption(), MsgButtons::YesNo, MsgButton::No) == MsgButton::Yes;
 }
 
 bool FillWaybillNumbersDialog::confirmOverwrites(QList<WaybillAssignment>& assignments) {
@@ -262,8 +261,8 @@ void fillWaybillNumbers(QWidget* parent, db::Connection* connection,
         return;
     std::unique_ptr<FillWaybillNumbersDialog> dialog;
     try {
-        dialog = std::make_unique<FillWaybillNumbersDialog>(connection, rowidsInOrder, courier,
-                                                            parent);
+        dialog =
+            std::make_unique<FillWaybillNumbersDialog>(connection, rowidsInOrder, courier, parent);
     } catch (const db::DbError& e) {
         // Also reached from the preview's print button, where no command
         // handler would show it.

@@ -98,8 +98,8 @@ ScanWaybillNumbersWindow::ScanWaybillNumbersWindow(db::Dataset* list, QWidget* p
         // Enter belongs to the scanner: it must never press a button.
         b->setAutoDefault(false);
         b->setDefault(false);
-        b->setAccessibleName(b->text().remove(QStringLiteral("(&P)")).remove(
-            QStringLiteral("(&S)")));
+        b->setAccessibleName(
+            b->text().remove(QStringLiteral("(&P)")).remove(QStringLiteral("(&S)")));
         buttons->addWidget(b);
     }
     buttons->insertStretch(2);
@@ -144,9 +144,9 @@ void ScanWaybillNumbersWindow::display(int index) {
     name_->setText(r.name);
     mobile_->setText(r.mobile);
     address_->setText(r.address);
-    details_->setText(QStringLiteral("快递方式：%1　　运单号：%2")
-                          .arg(r.courierText, r.number.isEmpty() ? QStringLiteral("（无）")
-                                                                 : r.number));
+    details_->setText(
+        QStringLiteral("快递方式：%1　　运单号：%2")
+            .arg(r.courierText, r.number.isEmpty() ? QStringLiteral("（无）") : r.number));
 }
 
 bool ScanWaybillNumbersWindow::store(const QString& number) {
@@ -164,7 +164,8 @@ bool ScanWaybillNumbersWindow::store(const QString& number) {
                                     QStringLiteral("运单号 %1 与%2的单号格式不符：%3。\n"
                                                    "仍要保存到记录“%4”吗？")
                                         .arg(number, courierName(r.courierText), problem, r.name),
-                                    caption(), MsgButtons::YesNo, MsgButton::No) != MsgButton::Yes) {
+                                    caption(), MsgButtons::YesNo,
+                                    MsgButton::No) != MsgButton::Yes) {
                 say(QStringLiteral("未保存运单号 %1：%2。").arg(number, problem), true);
                 return false;
             }

@@ -37,9 +37,9 @@ QList<WaybillRecord> waybillRecords(db::Connection& connection, const QList<qint
             {});
         for (const auto& r : rows.rows) {
             const qint64 id = r.values.at(0).toLongLong();
-            byRowid.insert(id, {id, text(r.values.at(1)), text(r.values.at(2)),
-                                text(r.values.at(3)), text(r.values.at(4)),
-                                text(r.values.at(5)).trimmed()});
+            byRowid.insert(id,
+                           {id, text(r.values.at(1)), text(r.values.at(2)), text(r.values.at(3)),
+                            text(r.values.at(4)), text(r.values.at(5)).trimmed()});
         }
     }
     QList<WaybillRecord> records;
@@ -103,8 +103,8 @@ std::optional<WaybillClash> findWaybillClash(db::Connection& connection,
             return WaybillClash{number, id, *it};
         if (const auto it = assigned.constFind(number); it != assigned.cend()) {
             const auto other = waybillRecords(connection, {*it});
-            return WaybillClash{number, id,
-                                {*it, other.isEmpty() ? QString() : other.first().name}};
+            return WaybillClash{
+                number, id, {*it, other.isEmpty() ? QString() : other.first().name}};
         }
         assigned.insert(number, id);
     }
