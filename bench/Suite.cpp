@@ -3,6 +3,7 @@
 #include "BenchPlatform.h"
 #include "Orders.h"
 #include "RawBaseline.h"
+#include "WaybillNumbersBench.h"
 #include "data/Dm.h"
 #include "data/Mylib.h"
 #include "data/Pinyin.h"
@@ -211,6 +212,9 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
                         medianMs(runs, [&] { writeWithFwrite(copy, exportBytes); })});
         }
     }
+
+    if (options.wants("waybill"))
+        runWaybillNumbersBench(dm, dir, runs, table);
 
     // Batch print.
     if (options.wants("print")) {

@@ -15,7 +15,7 @@ struct SuiteOptions {
     bool measureMemory = false; // the list's memory after one load
     bool printRuns = false;     // the batch print runs (100 and 1,000 waybills)
     // Groups to run (list, query, sort, export, print, cleanup, pinyin, delete,
-    // import); empty runs all.
+    // import, waybill); empty runs all.
     QStringList only;
     bool wants(const char* group) const {
         return only.isEmpty() || only.contains(QLatin1String(group));

@@ -34,7 +34,8 @@ int main(int argc, char** argv) {
     const QCommandLineOption onlyOption(
         QStringLiteral("only"),
         QStringLiteral(
-            "Run only these groups: list,query,sort,export,print,cleanup,pinyin,delete,import."),
+            "Run only these groups: list,query,sort,export,print,cleanup,pinyin,delete,import,"
+            "waybill."),
         QStringLiteral("groups"));
     parser.addOptions({sizesOption, csvOption, runsOption, onlyOption});
     parser.process(app);

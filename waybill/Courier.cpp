@@ -85,4 +85,36 @@ QString courierCode(Courier courier) {
     return {};
 }
 
+WaybillNumberRule waybillNumberRule(Courier courier) {
+    return courier == Courier::EMS ? WaybillNumberRule::S10 : WaybillNumberRule::Plain;
+}
+
+std::optional<Courier> courierFromText(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    for (Courier c : kAllCouriers)
+        if (t == courierListName(c) || t == courierCaption(c) ||
+            t.compare(courierCode(c), Qt::CaseInsensitive) == 0)
+            return c;
+    // Imported or typed texts often carry only the short name. EMS before the
+    // others: "EMS邮政快递" holds no other courier's name.
+    static const std::array<std::pair<Courier, QStringList>, 9> stems = {{
+        {Courier::EMS, {QStringLiteral("EMS"), QStringLiteral("邮政")}},
+        {Courier::STO, {QStringLiteral("申通")}},
+        {Courier::YTO, {QStringLiteral("圆通")}},
+        {Courier::ZTO, {QStringLiteral("中通")}},
+        {Courier::SF, {QStringLiteral("顺丰")}},
+        {Courier::YUNDA, {QStringLiteral("韵达")}},
+        {Courier::TTK, {QStringLiteral("天天")}},
+        {Courier::ZJS, {QStringLiteral("宅急送")}},
+        {Courier::HUITONG, {QStringLiteral("汇通")}},
+    }};
+    for (const auto& [courier, names] : stems)
+        for (const QString& n : names)
+            if (t.contains(n, Qt::CaseInsensitive))
+                return courier;
+    return std::nullopt;
+}
+
 } // namespace tolvi

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 #include <array>
+#include <optional>
 
 namespace tolvi {
 
@@ -24,5 +25,15 @@ QString courierListName(Courier courier);
 QStringList courierListNames();
 // The print menus put a separator after ZTO and before EMS.
 bool separatorAfterInMenu(Courier courier);
+
+// How the numbers of a courier's pre-printed forms follow each other in a
+// stack: Plain counts up the trailing digits; S10 is the postal rule of EMS
+// (two letters, eight-digit serial, check digit, two letters).
+enum class WaybillNumberRule { Plain, S10 };
+WaybillNumberRule waybillNumberRule(Courier courier);
+// The courier a record's courier text (column d) names: its list name, print
+// caption or code, or a text that contains the courier's short name ("中通",
+// "邮政"); none for a text that names no courier of ours.
+std::optional<Courier> courierFromText(const QString& text);
 
 } // namespace tolvi

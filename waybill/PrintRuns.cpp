@@ -3,6 +3,7 @@
 #include "data/db/Dataset.h"
 #include "platform/Platform.h"
 #include "waybill/DatasetReportData.h"
+#include "waybill/FillWaybillNumbers.h"
 #include "waybill/MarkPrinted.h"
 #include "waybill/RunChecks.h"
 #include "waybill/WaybillLayout.h"
@@ -33,8 +34,12 @@ std::shared_ptr<const WaybillRun> startRun(report::Report& report, Courier couri
             if (!sort.isEmpty())
                 list->sort(sort);
         };
-    run->printed = [connection, reload](QWidget* parent, const QList<qint64>& printed) {
+    run->printed = [connection, reload, courier, kind](QWidget* parent,
+                                                       const QList<qint64>& printed) {
         offerToMarkPrinted(parent, connection, printed, reload);
+        // A batch is a stack of forms whose numbers follow each other.
+        if (kind == WaybillReportKind::Batch)
+            offerToFillWaybillNumbers(parent, connection, printed, courier, reload);
     };
     return run;
 }

@@ -10,6 +10,7 @@
 #include "support/TestEnv.h"
 #include "waybill/CalibrationStore.h"
 #include "waybill/CourierLayout.h"
+#include "waybill/FillWaybillNumbers.h"
 #include "waybill/MarkPrinted.h"
 #include "waybill/PrintRuns.h"
 #include "waybill/WaybillPages.h"
@@ -245,7 +246,10 @@ void TestCupsPrint::printedOnTheChosenPrinterAndPaper() {
     QCOMPARE(pagesBefore, batch ? 2 : 1);
     // On A5 one batch waybill fills a page: the preview was laid out again.
     QCOMPARE(pagesAfter, batch ? (paper == QPageSize::A5 ? 3 : 2) : 1);
-    QCOMPARE(env_->platform()->texts(), QStringList{markPrintedQuestionText(3 - 2 * !batch)});
+    QStringList questions{markPrintedQuestionText(3 - 2 * !batch)};
+    if (batch)
+        questions.append(fillWaybillNumbersQuestionText(3));
+    QCOMPARE(env_->platform()->texts(), questions);
 
     const QString pdf = waitForJob(before);
     QVERIFY2(!pdf.isEmpty(), "the queue wrote no PDF");
@@ -382,7 +386,11 @@ void TestCupsPrint::markPrinted() {
         QCOMPARE(platform->messages[0].kind, test::Message::Warning); // no question
     } else {
         const int printed = batch ? (fromPage == 1 ? 1 : fromPage == 2 ? 2 : 3) : 1;
-        QCOMPARE(platform->texts(), QStringList{markPrintedQuestionText(printed)});
+        // After a batch the seller is also offered the waybill numbers (否 here).
+        QStringList questions{markPrintedQuestionText(printed)};
+        if (batch)
+            questions.append(fillWaybillNumbersQuestionText(printed));
+        QCOMPARE(platform->texts(), questions);
         QCOMPARE(platform->messages[0].kind, test::Message::Question);
         QCOMPARE(test::readPdfWords(env_->path(QStringLiteral("out.pdf"))).isEmpty(), false);
         // The list was reloaded: it shows the new states.
