@@ -3,6 +3,7 @@
 #include "app/SupportInfo.h"
 #include "data/Dm.h"
 #include "data/Mylib.h"
+#include "export/ShipConfirmation.h"
 #include "grid/DataGrid.h"
 #include "operators/OperatorSession.h"
 #include "operators/Tloginfm.h"
@@ -13,7 +14,9 @@
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
 #include "waybill/CourierMenu.h"
+#include "waybill/FillWaybillNumbers.h"
 #include "waybill/PrintRuns.h"
+#include "waybill/ScanWaybillNumbers.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -269,6 +272,7 @@ void TMainForm::buildListMenu() {
     single->setObjectName(QStringLiteral("singlePrintMenu"));
     auto* batch = listMenu_->addMenu(QStringLiteral("批量打印"));
     batch->setObjectName(QStringLiteral("batchPrintMenu"));
+    buildWaybillNumberEntries();
     listMenu_->addSeparator();
     auto* import = listMenu_->addMenu(QStringLiteral("批量导入"));
     // These two do nothing: the working import commands are on the toolbar.
@@ -314,6 +318,32 @@ void TMainForm::buildListMenu() {
     QAction* widths = listMenu_->addAction(QStringLiteral("恢复默认列宽"));
     widths->setObjectName(QStringLiteral("popupResetWidths"));
     connect(widths, &QAction::triggered, this, [this] { list_->grid()->resetColumnWidths(); });
+}
+
+// The pre-printed forms' numbers, for the records the list shows.
+void TMainForm::buildWaybillNumberEntries() {
+    auto reload = [this] { showAllRecords(); };
+    QAction* fill = listMenu_->addAction(QStringLiteral("填写运单号…"));
+    fill->setObjectName(QStringLiteral("popupFillWaybillNumbers"));
+    connect(fill, &QAction::triggered, this, [this, reload] {
+        run([this, reload] {
+            db::Dataset* list = dm_->ADOQuery15;
+            QList<qint64> rowids;
+            if (list->isOpen())
+                for (int r = 0; r < list->recordCount(); ++r)
+                    rowids.append(list->rowid(r));
+            fillWaybillNumbers(this, dm_->ADOConnection1, rowids, std::nullopt, reload);
+        });
+    });
+    QAction* scan = listMenu_->addAction(QStringLiteral("扫描运单号"));
+    scan->setObjectName(QStringLiteral("popupScanWaybillNumbers"));
+    connect(scan, &QAction::triggered, this, [this, reload] {
+        run([this, reload] { scanWaybillNumbers(this, dm_->ADOQuery15, reload); });
+    });
+    QAction* ship = listMenu_->addAction(QStringLiteral("导出发货单…"));
+    ship->setObjectName(QStringLiteral("popupExportShipConfirmation"));
+    connect(ship, &QAction::triggered, this,
+            [this] { run([this] { exportShipConfirmation(this, dm_->ADOQuery15); }); });
 }
 
 SenderTexts TMainForm::senderTexts() const {

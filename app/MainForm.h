@@ -122,6 +122,7 @@ private:
     void bringUp(QWidget* w);
     void showLogin();
     void run(const std::function<void()>& command);
+    void buildWaybillNumberEntries();
 
     Tdmfm* dm_ = nullptr;
     Tloginfm* login_ = nullptr;
