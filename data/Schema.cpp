@@ -1,6 +1,7 @@
 #include "data/Schema.h"
 
 #include "data/db/Connection.h"
+#include "data/db/Transaction.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -55,22 +56,17 @@ void createNewDatabase(const QString& path) {
         db::Connection::createFile(path, kDatabasePassword);
         db::Connection c;
         c.openFile(path, kDatabasePassword);
-        c.begin();
-        try {
-            c.execBound(createTable(QStringLiteral("data")), {});
-            c.execBound(createTable(QStringLiteral("data1")), {});
-            c.execBound(QStringLiteral("CREATE TABLE post (a TEXT, b TEXT, c TEXT, d TEXT)"), {});
-            c.execBound(QStringLiteral("CREATE TABLE rz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
-                                       "username TEXT, btime TEXT, jtime TEXT)"),
-                        {});
-            c.execBound(QStringLiteral("CREATE TABLE userdb (username TEXT, passwd TEXT)"), {});
-            c.execBound(QStringLiteral("INSERT INTO userdb VALUES (?, ?)"),
-                        {kSuperAdministrator, kInitialPassword});
-            c.commit();
-        } catch (...) {
-            c.rollback();
-            throw;
-        }
+        db::Transaction transaction(c);
+        c.execBound(createTable(QStringLiteral("data")), {});
+        c.execBound(createTable(QStringLiteral("data1")), {});
+        c.execBound(QStringLiteral("CREATE TABLE post (a TEXT, b TEXT, c TEXT, d TEXT)"), {});
+        c.execBound(QStringLiteral("CREATE TABLE rz (id INTEGER PRIMARY KEY AUTOINCREMENT, "
+                                   "username TEXT, btime TEXT, jtime TEXT)"),
+                    {});
+        c.execBound(QStringLiteral("CREATE TABLE userdb (username TEXT, passwd TEXT)"), {});
+        c.execBound(QStringLiteral("INSERT INTO userdb VALUES (?, ?)"),
+                    {kSuperAdministrator, kInitialPassword});
+        transaction.commit();
     } catch (...) {
         // A half-made file would later pass for a database without tables.
         if (!existed) {

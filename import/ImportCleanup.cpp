@@ -1,6 +1,7 @@
 #include "import/ImportCleanup.h"
 
 #include "data/Mylib.h"
+#include "data/db/Transaction.h"
 #include "import/AddressNormaliser.h"
 
 namespace tolvi {
@@ -32,25 +33,22 @@ void optimiseImportedData(db::Dataset* list, const QString& defaultCourier,
                           const std::function<void()>& showAllRecords) {
     // Courier and date first: the status update is what marks a row as done.
     // All three together or none, so no row is left half cleaned.
-    db::Connection* connection = list->connection();
-    connection->begin();
-    try {
+    {
+        db::Transaction transaction(*list->connection());
         execQuery(list, QStringLiteral("update data set d='") + sqlText(defaultCourier) +
                             QStringLiteral("'") + kNotCleanedYet);
         execQuery(list, QStringLiteral("update data set day1=Date()") + kNotCleanedYet);
         execQuery(list, QStringLiteral("update data set g='未打印'") + kNotCleanedYet);
-        connection->commit();
-    } catch (...) {
-        connection->rollback();
-        throw;
+        transaction.commit();
     }
     if (showAllRecords)
         showAllRecords();
 }
 
-void optimiseRecipientAddresses(db::Dataset* list, const std::function<void()>& showAllRecords) {
-    db::Connection* connection = list->connection();
-    connection->begin();
+namespace {
+
+void rebuildListedRecipients(db::Dataset* list) {
+    db::Transaction transaction(*list->connection());
     try {
         const db::ControlsDisabled quiet(list);
         list->first();
@@ -74,10 +72,21 @@ void optimiseRecipientAddresses(db::Dataset* list, const std::function<void()>& 
             list->post();
             list->next();
         }
-        connection->commit();
     } catch (...) {
         list->cancel();
-        connection->rollback();
+        throw;
+    }
+    transaction.commit();
+}
+
+} // namespace
+
+void optimiseRecipientAddresses(db::Dataset* list, const std::function<void()>& showAllRecords) {
+    try {
+        rebuildListedRecipients(list);
+    } catch (...) {
+        // Rolled back by now: the reload shows the stored rows, not the
+        // rebuilt ones in memory.
         if (showAllRecords)
             showAllRecords();
         throw;

@@ -3,7 +3,7 @@
 #include "data/Schema.h"
 #include "data/db/DbError.h"
 #include "import/ImportPicture.h"
-#include "import/OrderSheetCheck.h"
+#include "import/OrderImport.h"
 #include "import/WorkbookLoader.h"
 #include "platform/Platform.h"
 
@@ -14,7 +14,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QSet>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -23,7 +22,6 @@ namespace {
 
 const QString kCaption = QStringLiteral("警告");
 const QString kFailure = QStringLiteral("批量EXCEL导入失败！请联系官网技术QQ客服");
-const QString kSheet = QStringLiteral("brimvale");
 
 QLabel* instructionLine(const QString& text, QWidget* parent) {
     auto* line = new QLabel(text, parent);
@@ -169,41 +167,26 @@ void Texcell::importOrders() {
         return;
     }
     // The sheet is read once and checked here, so that a refusal can name the
-    // row and column; the statement below then stores exactly these rows.
-    const QStringList titles = orderColumnTitles();
-    db::ExternalTable sheet;
+    // row and column; the import then stores exactly these rows.
+    OrderImport orders(*ADOConnection1, workbook);
+    QString fault;
     try {
-        sheet = loadOrderSheet(workbook, kSheet, [&](int, const QString& title) {
-            return titles.contains(title.trimmed());
-        });
+        fault = orders.readSheet();
     } catch (const std::exception& e) {
         warn(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()));
         return;
     }
-    if (const QString fault = checkOrderSheet(sheet); !fault.isEmpty()) {
+    if (!fault.isEmpty()) {
         warn(kFailure + QLatin1Char('\n') + fault);
         return;
     }
-    if (sheet.rows.empty()) {
+    if (orders.orderCount() == 0) {
         warn(QStringLiteral("文件中没有找到订单（只有标题行），没有导入任何订单。"));
         return;
     }
-    // Orders already in data, by their non-empty order number.
-    const int orderNumber =
-        orderColumnIndexes(sheet).at(titles.indexOf(QStringLiteral("订单编号")));
     qsizetype already = 0;
     try {
-        QSet<QString> stored;
-        const db::ResultSet rs = ADOConnection1->select(
-            QStringLiteral("SELECT DISTINCT trim(j) FROM data WHERE trim(j)<>''"));
-        for (const db::Row& row : rs.rows)
-            stored.insert(row.values.value(0).toString());
-        if (!stored.isEmpty())
-            for (const QList<QVariant>& row : sheet.rows) {
-                const QString number = orderNumberText(row.value(orderNumber));
-                if (!number.isEmpty() && stored.contains(number))
-                    ++already;
-            }
+        already = orders.countAlreadyImported();
     } catch (const std::exception& e) {
         warn(kFailure + QLatin1Char('\n') + QString::fromUtf8(e.what()));
         return;
@@ -217,22 +200,9 @@ void Texcell::importOrders() {
             return;
         skip = answer == MsgButton::Yes;
     }
-    const PreloadedSheet preloaded(workbook, kSheet, sheet);
-    // One statement, so SQLite stores every row or, when one row fails, none.
     int stored = 0;
     try {
-        QString statement =
-            QStringLiteral("INSERT INTO  data ([a], [b], [c], [d], [g], [1], "
-                           "[2],[h],[i],[j],[k],[day1],[z]) SELECT "
-                           "收货人姓名,联系手机,收货地址,运送方式,订单状态,宝贝总数量,"
-                           "买家实际支付金额,宝贝标题,买家会员名,订单编号,买家留言,订单付款时间,"
-                           "订单状态 FROM [excel 8.0;database=") +
-            workbook + QStringLiteral("].[brimvale$]");
-        if (skip)
-            statement += QStringLiteral(
-                " WHERE trim(订单编号) IS NULL OR trim(订单编号)='' OR trim(订单编号) NOT IN "
-                "(SELECT trim(j) FROM data WHERE trim(j)<>'')");
-        stored = ADOConnection1->exec(statement);
+        stored = orders.store(skip);
     } catch (const std::exception& e) {
         warn(kFailure + QLatin1Char('\n') +
              QStringLiteral("数据库没有保存这些订单：%1").arg(QString::fromUtf8(e.what())));

@@ -1,6 +1,7 @@
 #pragma once
 // The import window: copies every order of the shop's report into data with
-// one INSERT … SELECT over the workbook, on a connection of its own.
+// OrderImport (one INSERT … SELECT over the workbook), on a connection of its
+// own.
 
 #include "data/db/Connection.h"
 

@@ -2,10 +2,10 @@
 
 #include "data/Dm.h"
 #include "data/Mylib.h"
-#include "data/Pinyin.h"
 #include "platform/Icons.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "sales/SaleBooking.h"
 #include "sales/SaleMath.h"
 #include "sales/UpDownButtons.h"
 
@@ -55,13 +55,6 @@ QString dateText(const QDate& d) {
 }
 
 } // namespace
-
-struct SalesPanel::SaleValues {
-    double price = 0, quantity = 0, amount = 0, profit = 0, debt = 0, purchase = 0;
-    double newSold = 0, newAmount = 0, newStock = 0, newStockAmount = 0;
-    QString saleDate;
-    QVariant inStockDate; // NULL when the goods record has none
-};
 
 SalesPanel::SalesPanel(Tdmfm* dm, QWidget* parent) : FloatingPanel(parent), dm_(dm) {
     setObjectName(QStringLiteral("Panel1"));
@@ -424,7 +417,7 @@ void SalesPanel::pickDate() {
     calendar->show();
 }
 
-bool SalesPanel::collectSaleValues(SaleValues* v) {
+bool SalesPanel::collectSaleValues(SaleEntry* v) {
     struct Number {
         double* out;
         QWidget* box;
@@ -456,6 +449,15 @@ bool SalesPanel::collectSaleValues(SaleValues* v) {
         return false;
     }
     v->saleDate = dateText(*sold);
+    v->name = goods_.name;
+    v->model = goods_.model;
+    v->code = goods_.code;
+    v->category = goods_.category;
+    v->customerNumber = customerNumber_->text();
+    v->customerName = customerName_->currentText();
+    v->address = address_->text();
+    v->contact = contact_->text();
+    v->remark = remark_->text();
     if (goods_.inStockDate.trimmed().isEmpty()) {
         v->inStockDate = QVariant();
     } else if (const auto in = parseSaleDate(goods_.inStockDate)) {
@@ -468,82 +470,21 @@ bool SalesPanel::collectSaleValues(SaleValues* v) {
     return true;
 }
 
-void SalesPanel::writeSalesRecord(const SaleValues& v) {
-    db::Dataset* table = dm_->ADOTable2;
-    if (!table->isOpen())
-        table->open();
-    const QString name = goods_.name.trimmed();
-    const QString model = goods_.model.trimmed();
-    table->append();
-    table->setValue(QStringLiteral("a"), name);
-    table->setValue(QStringLiteral("b"), model);
-    table->setValue(QStringLiteral("c"), goods_.code.trimmed());
-    table->setValue(QStringLiteral("d"), goods_.category.trimmed());
-    table->setValue(QStringLiteral("z"), customerNumber_->text().trimmed());
-    table->setValue(QStringLiteral("1"), v.purchase);
-    table->setValue(QStringLiteral("2"), v.price);
-    table->setValue(QStringLiteral("3"), v.quantity);
-    table->setValue(QStringLiteral("4"), v.amount);
-    table->setValue(QStringLiteral("a5"), v.profit);
-    table->setValue(QStringLiteral("6"), v.debt);
-    table->setValue(QStringLiteral("day1"), v.saleDate);
-    table->setValue(QStringLiteral("day2"), v.inStockDate);
-    table->setValue(QStringLiteral("e"), pinyinInitials(name));
-    table->setValue(QStringLiteral("f"), pinyinInitials(model));
-    table->setValue(QStringLiteral("g"), customerName_->currentText().trimmed());
-    table->setValue(QStringLiteral("h"), address_->text().trimmed());
-    table->setValue(QStringLiteral("i"), contact_->text().trimmed());
-    table->setValue(QStringLiteral("j"), remark_->text().trimmed());
-    table->post();
-}
-
 void SalesPanel::appendSalesRecord() {
-    SaleValues v;
+    SaleEntry v;
     if (!collectSaleValues(&v))
         return;
-    db::Dataset* table = dm_->ADOTable2;
-    try {
-        writeSalesRecord(v);
-    } catch (...) {
-        table->cancel();
-        throw;
-    }
+    SaleBooking(dm_->ADOQuery15, dm_->ADOTable2).appendRecord(v);
 }
 
-void SalesPanel::bookSale(const SaleValues& v) {
-    db::Dataset* list = dm_->ADOQuery15;
-    int at = -1;
-    if (list->isOpen() && rowid_ != 0)
-        for (int r = 0; r < list->recordCount() && at < 0; ++r)
-            if (list->rowid(r) == rowid_)
-                at = r;
-    if (at < 0)
-        throw db::DbError(QStringLiteral("要销售的商品记录已不在列表中，请重新选择商品。"));
-
-    // The stock movement and the sales record are stored together or not at all.
-    db::Connection* connection = dm_->ADOConnection1;
-    connection->begin();
-    try {
-        list->moveTo(at);
-        list->edit();
-        list->setValue(QStringLiteral("5"), v.newSold);
-        list->setValue(QStringLiteral("6"), v.newAmount);
-        list->setValue(QStringLiteral("7"), v.newStock);
-        list->setValue(QStringLiteral("8"), v.newStockAmount);
-        list->post();
-        writeSalesRecord(v);
-        connection->commit();
-    } catch (...) {
-        list->cancel();
-        dm_->ADOTable2->cancel();
-        connection->rollback();
-        // The list row in memory took the new figures: load what is stored.
+void SalesPanel::bookSale(const SaleEntry& v) {
+    const auto reloadList = [this] {
         if (hooks_.showAllRecords)
             hooks_.showAllRecords();
         else
-            list->open();
-        throw;
-    }
+            dm_->ADOQuery15->open();
+    };
+    SaleBooking(dm_->ADOQuery15, dm_->ADOTable2, reloadList).book(rowid_, v);
     if (hooks_.showAllRecords)
         hooks_.showAllRecords();
 }
@@ -562,7 +503,7 @@ void SalesPanel::saveSale() {
         date_->setFocus();
         return;
     }
-    SaleValues v;
+    SaleEntry v;
     if (!collectSaleValues(&v))
         return;
     bookSale(v);
@@ -588,7 +529,7 @@ void SalesPanel::confirmSale() {
     if (!requireEditText(price_, QStringLiteral("实际销售价必须输入！")) ||
         !requireEditText(quantity_, QStringLiteral("销售数量必须输入！")))
         return;
-    SaleValues v;
+    SaleEntry v;
     if (!collectSaleValues(&v))
         return;
     bookSale(v);

@@ -1,9 +1,9 @@
 #pragma once
 // The sales entry panel of the main window: one goods item's sale — actual
-// price or discount, quantity, debt, date and customer. Saving moves stock on
-// the goods record (a row of `data`) and appends a sales record to `data1` in
-// one transaction, then feeds the POS slip and refreshes the sales windows
-// through hooks the main window connects.
+// price or discount, quantity, debt, date and customer. Saving books the sale
+// (SaleBooking: stock moved on the goods record, a sales record appended to
+// `data1`), then feeds the POS slip and refreshes the sales windows through
+// hooks the main window connects.
 
 #include "platform/FloatingPanel.h"
 #include <QDate>
@@ -22,6 +22,7 @@ namespace tolvi {
 
 class Tdmfm;
 class UpDownButtons;
+struct SaleEntry;
 
 // A goods item as the sales side reads a row of `data`.
 struct GoodsRecord {
@@ -123,15 +124,13 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    struct SaleValues;
     void build();
     void recomputeAmount();
     void applyDiscount();
     void pickDate();
     bool quantityPasses();
-    bool collectSaleValues(SaleValues* values);
-    void bookSale(const SaleValues& values);
-    void writeSalesRecord(const SaleValues& values);
+    bool collectSaleValues(SaleEntry* values);
+    void bookSale(const SaleEntry& values);
     void run(const std::function<void()>& command);
 
     Tdmfm* dm_;

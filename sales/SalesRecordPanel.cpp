@@ -2,7 +2,6 @@
 
 #include "data/Mylib.h"
 #include "data/db/Dataset.h"
-#include "sales/SalesQueries.h"
 #include "sales/XstjNumbers.h"
 
 #include <QLabel>
@@ -108,7 +107,6 @@ bool SalesRecordPanel::openFor(Mode mode, const db::Dataset& detail) {
     address_->setText(text("h"));
     contact_->setText(text("i"));
     remark_->setText(text("j"));
-    goods_.fill(QString()); // nothing of an earlier sale's goods record carries over
     return true;
 }
 
@@ -134,31 +132,9 @@ void SalesRecordPanel::modify(db::Dataset* detail) const {
     detail->post();
 }
 
-bool SalesRecordPanel::returnStock(db::Dataset* goods) {
-    openQuery(goods, goodsSearchStatement(name_->text(), spec_->text(), code_->text(),
-                                          category_->text(), inStockDate_));
-    if (goods->recordCount() == 0)
-        return false;
-    goods->first();
-    const char* fields[] = {"5", "6", "7", "8"};
-    for (size_t i = 0; i < goods_.size(); ++i)
-        goods_[i] = goods->fieldByName(QString::fromLatin1(fields[i])).asString();
-    // A goods record without sold or stock quantity is left as it is.
-    if (goods_[0].isEmpty() || goods_[2].isEmpty())
-        return false;
-    const double q = parseNumber(quantity_->text());
-    const double a = parseNumber(amount_->text());
-    const double b = purchasePrice_.isEmpty() ? 0 : parseNumber(purchasePrice_);
-    const double stockAmount = goods_[3].isEmpty() ? 0 : parseNumber(goods_[3]);
-    const double soldAmount = goods_[1].isEmpty() ? 0 : parseNumber(goods_[1]);
-    const QString values[] = {
-        generalNumber(parseNumber(goods_[0]) - q), generalNumber(soldAmount - a),
-        generalNumber(parseNumber(goods_[2]) + q), generalNumber(q * b + stockAmount)};
-    goods->edit();
-    for (size_t i = 0; i < goods_.size(); ++i)
-        goods->setValue(QString::fromLatin1(fields[i]), parseNumber(values[i]));
-    goods->post();
-    return true;
+ReturnedSale SalesRecordPanel::saleToReturn() const {
+    return {name_->text(), spec_->text(),     code_->text(),   category_->text(),
+            inStockDate_,  quantity_->text(), amount_->text(), purchasePrice_};
 }
 
 } // namespace tolvi::xstj

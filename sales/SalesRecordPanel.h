@@ -3,10 +3,10 @@
 // the user correct its debt and customer part ("修 改") or delete it while
 // returning its quantity to the goods record ("删 除").
 
+#include "sales/SaleReturn.h"
 #include "sales/XstjPanelFrame.h"
 
 #include <QString>
-#include <array>
 
 class QLabel;
 class QLineEdit;
@@ -33,9 +33,8 @@ public:
 
     // "修 改": the debt and the customer fields into the current row.
     void modify(db::Dataset* detail) const;
-    // Finds the goods record of the sale in goods (the main list's dataset)
-    // and gives it the quantity back. False when no goods record matched.
-    bool returnStock(db::Dataset* goods);
+    // The sale shown for "删 除", as SaleReturn takes it.
+    ReturnedSale saleToReturn() const;
 
     QLineEdit* debtEdit() const { return debt_; }
     QLineEdit* customerNumberEdit() const { return customerNumber_; }
@@ -66,11 +65,9 @@ private:
     QLineEdit* remark_;
     QPushButton* modify_;
     QPushButton* delete_;
-    // Unseen: the sale's purchase unit price and in-stock date, and the goods
-    // record's quantity sold, sales amount, stock quantity and stock amount.
+    // Unseen: the sale's purchase unit price and in-stock date.
     QString purchasePrice_;
     QString inStockDate_;
-    std::array<QString, 4> goods_;
 };
 
 } // namespace tolvi::xstj

@@ -1,6 +1,7 @@
 #include "sales/StockIn.h"
 
 #include "data/db/Connection.h"
+#include "data/db/Transaction.h"
 #include "sales/SaleMath.h"
 
 #include <QList>
@@ -51,18 +52,10 @@ bool StockIn::book(qint64 rowid, const StockInEntry& entry) {
     }
     sql += QStringLiteral(" WHERE rowid = ?");
     values.append(rowid);
-    connection_->begin();
-    try {
-        const int changed = connection_->execBound(sql, values);
-        if (changed != 1) {
-            connection_->rollback();
-            return false;
-        }
-        connection_->commit();
-    } catch (...) {
-        connection_->rollback();
-        throw;
-    }
+    db::Transaction transaction(*connection_);
+    if (connection_->execBound(sql, values) != 1)
+        return false;
+    transaction.commit();
     return true;
 }
 

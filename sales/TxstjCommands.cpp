@@ -8,6 +8,7 @@
 #include "export/GridPrint.h"
 #include "grid/DataGrid.h"
 #include "sales/PosSlipPanel.h"
+#include "sales/SaleReturn.h"
 #include "sales/SalesQueries.h"
 #include "sales/SalesRecordPanel.h"
 #include "sales/Txstj.h"
@@ -125,8 +126,7 @@ void Txstj::deleteRecord() {
     db::Dataset* detail = dm_->ADOQuery13;
     if (!detail->isOpen() || detail->recNo() < 0)
         return;
-    record_->returnStock(dm_->ADOQuery15);
-    detail->deleteCurrent();
+    xstj::SaleReturn(dm_->ADOQuery15, detail).run(record_->saleToReturn());
     runThisMonth();
     record_->clearValues();
     record_->hide();

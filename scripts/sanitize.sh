@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 dir="${1:-build-asan}"
 jobs="${JOBS:-$(nproc)}"
 start=$(date +%s)
-cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DTOLVI_SANITIZE=ON >/dev/null
+cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DTOLVI_SANITIZE=ON -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build "$dir" -j"$jobs"
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0

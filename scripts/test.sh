@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh $(cat scripts/packages.txt) $(cat scripts/test-packages.txt)
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 # A private CUPS with PDF queues: the print tests send real jobs to it.

@@ -3,6 +3,7 @@
 #include "data/db/Connection.h"
 #include "data/db/DbError.h"
 #include "platform/Platform.h"
+#include "waybill/PrintedStatus.h"
 
 namespace tolvi {
 
@@ -19,15 +20,10 @@ bool offerToMarkPrinted(QWidget* parent, db::Connection* connection, const QList
                             MsgButton::No) != MsgButton::Yes)
         return false;
     try {
-        connection->begin();
-        for (qint64 id : rowids)
-            connection->execBound(QStringLiteral("UPDATE data SET g=? WHERE rowid=?"),
-                                  {QStringLiteral("已打印"), id});
-        connection->commit();
+        markPrinted(*connection, rowids);
     } catch (const db::DbError& e) {
         // Called from the preview's print button, where no command handler
-        // would catch it: all or nothing, and the seller is told.
-        connection->rollback();
+        // would catch it: nothing was marked, and the seller is told.
         platform().error(parent, e.message());
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 // After a print job went to the printer without error, the seller may mark
-// the records printed as "已打印" in one answer.
+// the records printed as "已打印" in one answer; the question only, the
+// marking itself is markPrinted (PrintedStatus.h).
 
 #include <QList>
 #include <QString>

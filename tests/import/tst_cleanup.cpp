@@ -56,6 +56,8 @@ private Q_SLOTS:
     void recipientClean();
     void onlyListedRecordsAreRebuilt();
     void runningTwiceChangesNothing();
+    void refusedCleanupChangesNothing_data();
+    void refusedCleanupChangesNothing();
     void normaliseAddress_data();
     void normaliseAddress();
 };
@@ -216,6 +218,55 @@ void TestCleanup::runningTwiceChangesNothing() {
     QCOMPARE(list.rows(), once);
     QCOMPARE(once.at(0).at(1).toString(), kZhejiang);
     QCOMPARE(once.at(2).at(1).toString(), QStringLiteral("广东省广州市越秀区"));
+}
+
+void TestCleanup::refusedCleanupChangesNothing_data() {
+    QTest::addColumn<bool>("addresses"); // else the imported data clean-up
+    QTest::addColumn<QString>("refusal");
+    QTest::addColumn<int>("reloads");
+    // Each refusal comes after an earlier statement or row was written.
+    QTest::newRow("imported data: the status") << false << "UPDATE OF g ON data" << 0;
+    QTest::newRow("addresses: the second record")
+        << true << "UPDATE ON data WHEN old.b='''13800138000'" << 1;
+}
+
+void TestCleanup::refusedCleanupChangesNothing() {
+    QFETCH(bool, addresses);
+    QFETCH(QString, refusal);
+    QFETCH(int, reloads);
+    test::TestEnv env;
+    List list;
+    list.insert(QStringLiteral("'13925130165"), QStringLiteral("浙江省 杭州市 西湖区 某某路8号"));
+    list.insert(QStringLiteral("'13800138000"), QStringLiteral("北京 北京市 朝阳区 建国路88号"));
+    list.showAllRecords();
+    const QList<QVariantList> before = list.rows();
+    list.connection.execBound(
+        QStringLiteral("CREATE TRIGGER refuse BEFORE %1 BEGIN SELECT RAISE(ABORT, 'disk full'); "
+                       "END")
+            .arg(refusal),
+        {});
+    list.reloads = 0;
+    if (addresses)
+        QVERIFY_THROWS_EXCEPTION(db::DbError,
+                                 optimiseRecipientAddresses(&list.query, list.showAllRecords));
+    else
+        QVERIFY_THROWS_EXCEPTION(
+            db::DbError,
+            optimiseImportedData(&list.query, QStringLiteral("申通"), list.showAllRecords));
+    QCOMPARE(list.rows(), before);
+    QCOMPARE(list.reloads, reloads);
+    if (addresses) {
+        // The list shows the stored rows, not the rebuilt one in memory.
+        QVERIFY(!list.query.isEditing());
+        list.query.first();
+        QCOMPARE(list.query.fieldByName(QStringLiteral("b")).asString(),
+                 QStringLiteral("'13925130165"));
+    }
+    // The connection is out of the transaction: the next clean-up runs.
+    list.connection.execBound(QStringLiteral("DROP TRIGGER refuse"), {});
+    list.showAllRecords();
+    optimiseRecipientAddresses(&list.query, list.showAllRecords);
+    QCOMPARE(list.rows(QStringLiteral("b")).at(1).at(0).toString(), QStringLiteral("13800138000"));
 }
 
 void TestCleanup::normaliseAddress_data() {
