@@ -86,10 +86,10 @@ void TestMain::layoutAndFirstShow() {
     QStringList entries;
     for (QAction* a : p.main->listMenu()->actions())
         entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
-    QCOMPARE(entries,
-             (QStringList{"单张打印", "批量打印", "-", "批量导入", "新建记录", "修 改", "删 除",
-                          "全部记录", "导出Excel", "打印全部清单", "销售此商品...", "商品入库...",
-                          "-", "隐藏商品信息", "恢复默认列宽"}));
+    QCOMPARE(entries, (QStringList{"单张打印", "批量打印", "填写运单号…", "扫描运单号",
+                                   "导出发货单…", "-", "批量导入", "新建记录", "修 改", "删 除",
+                                   "全部记录", "导出Excel", "打印全部清单", "销售此商品...",
+                                   "商品入库...", "-", "隐藏商品信息", "恢复默认列宽"}));
     QVERIFY(!p.main->entryPanel()->isVisible());
     QVERIFY(!p.main->successTip()->isVisible());
     // The list stays empty until the login closes.
@@ -142,8 +142,9 @@ void TestMain::ordinaryOperatorLosesEntries() {
         if (a->isVisible() && !a->isSeparator())
             visible << a->text();
     QCOMPARE(visible,
-             (QStringList{"单张打印", "批量打印", "批量导入", "全部记录", "导出Excel",
-                          "打印全部清单", "销售此商品...", "商品入库...", "恢复默认列宽"}));
+             (QStringList{"单张打印", "批量打印", "填写运单号…", "扫描运单号", "导出发货单…",
+                          "批量导入", "全部记录", "导出Excel", "打印全部清单", "销售此商品...",
+                          "商品入库...", "恢复默认列宽"}));
     QVERIFY(!p.main->action("修改密码")->isVisible());
     QVERIFY(p.main->action("用户管理")->isVisible());
     auto* grid = p.main->shipmentList()->grid();
