@@ -11,22 +11,8 @@
 
 namespace bench {
 
-namespace {
-
-// Databases made before the waybill-number column existed lack it.
-void ensureWaybillColumn(tolvi::db::Connection& connection) {
-    for (const auto& row :
-         connection.selectBound(QStringLiteral("PRAGMA table_info(data)"), {}).rows)
-        if (row.values.at(1).toString().compare(QLatin1String("ydh"), Qt::CaseInsensitive) == 0)
-            return;
-    connection.exec(QStringLiteral("ALTER TABLE data ADD COLUMN ydh TEXT"));
-}
-
-} // namespace
-
 void runWaybillNumbersBench(tolvi::Tdmfm& dm, const QString& dir, int runs, ResultTable* table) {
     tolvi::db::Connection& connection = *dm.ADOConnection1;
-    ensureWaybillColumn(connection);
     tolvi::db::Dataset* list = dm.ADOQuery15;
     list->setSql(QStringLiteral("select * from data"));
     list->open();

@@ -6,7 +6,6 @@
 #include "data/db/Dataset.h"
 #include "export/ShipConfirmation.h"
 #include "support/TestEnv.h"
-#include "support/WaybillColumn.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -64,7 +63,6 @@ private:
 void TestShipConfirmation::init() {
     env_ = std::make_unique<test::TestEnv>();
     dm_ = std::make_unique<Tdmfm>(mainConnectionString(env_->dataMdb()));
-    test::ensureWaybillColumn(*dm_->ADOConnection1);
     const QString printed = QStringLiteral("已打印");
     insert(QStringLiteral("张三"), QStringLiteral("申通快递"), printed,
            QStringLiteral("3581234567890123456"), QStringLiteral("773000000098"));

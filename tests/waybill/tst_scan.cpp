@@ -6,7 +6,6 @@
 #include "data/Schema.h"
 #include "data/db/Dataset.h"
 #include "support/TestEnv.h"
-#include "support/WaybillColumn.h"
 #include "waybill/ScanWaybillNumbers.h"
 
 #include <QApplication>
@@ -43,7 +42,6 @@ private:
 void TestScan::init() {
     env_ = std::make_unique<test::TestEnv>();
     dm_ = std::make_unique<Tdmfm>(mainConnectionString(env_->dataMdb()));
-    test::ensureWaybillColumn(*dm_->ADOConnection1);
     ids_ = {insert(QStringLiteral("张三"), QStringLiteral("13900000003"),
                    QStringLiteral("申通快递"), QStringLiteral("未打印")),
             insert(QStringLiteral("李四"), QStringLiteral("13900000001"),

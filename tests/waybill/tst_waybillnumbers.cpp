@@ -7,7 +7,6 @@
 #include "data/db/DbError.h"
 #include "platform/PreviewDialog.h"
 #include "support/TestEnv.h"
-#include "support/WaybillColumn.h"
 #include "waybill/FillWaybillNumbers.h"
 #include "waybill/MarkPrinted.h"
 #include "waybill/PrintRuns.h"
@@ -89,7 +88,6 @@ private:
 void TestWaybillNumbers::init() {
     env_ = std::make_unique<test::TestEnv>();
     dm_ = std::make_unique<Tdmfm>(mainConnectionString(env_->dataMdb()));
-    test::ensureWaybillColumn(*dm_->ADOConnection1);
 }
 
 void TestWaybillNumbers::cleanup() {
