@@ -90,7 +90,7 @@ Expr Translator::prefix() {
     const JetToken& t = peek();
     if (t.isWord("not")) {
         take();
-        const Expr e = parse(kCompare);
+        const Expr e = parse(kNot + 1);
         return {QStringLiteral("NOT ") + operand(e), OpNot, {}};
     }
     if (t.is("-")) {
