@@ -26,7 +26,8 @@ bool isReserved(const QString& word) {
               "trigger",  "view",        "virtual",   "temp",     "temporary",   "explain",
               "analyze",  "reindex",     "savepoint", "release",  "begin",       "commit",
               "rollback", "transaction", "raise",     "except",   "intersect",   "asc",
-              "desc",     "index",       "unique",    "primary",  "key"})
+              "desc",     "index",       "unique",    "primary",  "key",         "add",
+              "column"})
             s.insert(QString::fromLatin1(w));
         return s;
     }();
@@ -67,6 +68,9 @@ void Translator::statement() {
         keyword();
         expectWord("table");
         tableName();
+    } else if (t.isWord("alter")) {
+        out_.kind = JetStatement::AlterTable;
+        alter();
     } else {
         refuse(t);
     }
@@ -366,30 +370,45 @@ void Translator::create() {
     do {
         if (peek().is(","))
             expectSymbol(",");
-        if (!isName(peek()))
-            refuse(peek());
-        put(nameText(take()));
-        if (peek().kind != JetToken::Word || isReserved(peek().text))
-            refuse(peek());
-        keyword(); // the type
-        if (peek().is("(")) {
-            expectSymbol("(");
-            if (peek().kind != JetToken::Number)
-                refuse(peek());
-            put(take().text);
-            expectSymbol(")");
-        }
-        for (;;) {
-            if (peek().isWord("not") && peek(1).isWord("null")) {
-                keyword(), keyword();
-            } else if (peek().isWord("primary") && peek(1).isWord("key")) {
-                keyword(), keyword();
-            } else {
-                break;
-            }
-        }
+        columnDefinition();
     } while (peek().is(","));
     expectSymbol(")");
+}
+
+// alter table name add column definition
+void Translator::alter() {
+    keyword();
+    expectWord("table");
+    tableName();
+    expectWord("add");
+    expectWord("column");
+    columnDefinition();
+}
+
+// name type[(size)] [not null] [primary key]
+void Translator::columnDefinition() {
+    if (!isName(peek()))
+        refuse(peek());
+    put(nameText(take()));
+    if (peek().kind != JetToken::Word || isReserved(peek().text))
+        refuse(peek());
+    keyword(); // the type
+    if (peek().is("(")) {
+        expectSymbol("(");
+        if (peek().kind != JetToken::Number)
+            refuse(peek());
+        put(take().text);
+        expectSymbol(")");
+    }
+    for (;;) {
+        if (peek().isWord("not") && peek(1).isWord("null")) {
+            keyword(), keyword();
+        } else if (peek().isWord("primary") && peek(1).isWord("key")) {
+            keyword(), keyword();
+        } else {
+            break;
+        }
+    }
 }
 
 void Translator::expressionList() {

@@ -16,7 +16,7 @@ struct WorkbookRef {
     QString table;  // text inside the second brackets, e.g. "brimvale$"
 };
 
-enum class JetStatement { Select, Insert, Update, Delete, CreateTable, DropTable };
+enum class JetStatement { Select, Insert, Update, Delete, CreateTable, AlterTable, DropTable };
 
 struct RewrittenSql {
     QString sql;

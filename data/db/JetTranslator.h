@@ -73,6 +73,8 @@ private:
     void remove();
     // create table name (column type[(size)] [not null] [primary key], ...)
     void create();
+    void alter();
+    void columnDefinition();
 
     // expressions
     void expression() { put(parse(0).text); }

@@ -308,6 +308,9 @@ void TestJetSql::statements_data() {
     QTest::newRow("stock of a sale") << "select [6] from data1 where a='苹果'" << 0 << ""
                                      << "NULL";
     QTest::newRow("today") << "select Date() as d" << 0 << "" << today;
+    QTest::newRow("new column") << "alter table data add column yd2 text(50)" << 0
+                                << "select count(*), count(yd2) from data"
+                                << "0|3,0";
 
     // What Jet means by its own operators and functions.
     QTest::newRow("& joins text") << "select a & '-' & b from data where a='张三'" << 0 << ""
