@@ -1,13 +1,13 @@
 #include "data/db/Connection.h"
 
 #include "data/db/JetDialect.h"
+#include "data/db/JetFunctions.h"
 #include "data/db/SheetTables.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <algorithm>
 #include <sqlcipher/sqlite3.h>
 
@@ -30,44 +30,6 @@ struct Stmt {
     sqlite3_stmt* s = nullptr;
     ~Stmt() { sqlite3_finalize(s); }
 };
-
-void dateFunction(sqlite3_context* ctx, int, sqlite3_value**) {
-    const QByteArray t = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd")).toUtf8();
-    sqlite3_result_text(ctx, t.constData(), t.size(), SQLITE_TRANSIENT);
-}
-
-void nowFunction(sqlite3_context* ctx, int, sqlite3_value**) {
-    const QByteArray t =
-        QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss")).toUtf8();
-    sqlite3_result_text(ctx, t.constData(), t.size(), SQLITE_TRANSIENT);
-}
-
-// Parts of a stored date text "yyyy-mm-dd[ hh:mm:ss]"; which: 0 year, 1 month, 2 day.
-void datePart(sqlite3_context* ctx, sqlite3_value* v, int which) {
-    if (sqlite3_value_type(v) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(v));
-    const QString s = normaliseDateLiteral(QString::fromUtf8(text ? text : ""));
-    static const QRegularExpression re(QStringLiteral(R"(^(\d{4})-(\d{2})-(\d{2}))"));
-    const auto m = re.match(s);
-    if (!m.hasMatch()) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    sqlite3_result_int(ctx, m.captured(which + 1).toInt());
-}
-
-void yearFunction(sqlite3_context* c, int, sqlite3_value** v) {
-    datePart(c, v[0], 0);
-}
-void monthFunction(sqlite3_context* c, int, sqlite3_value** v) {
-    datePart(c, v[0], 1);
-}
-void dayFunction(sqlite3_context* c, int, sqlite3_value** v) {
-    datePart(c, v[0], 2);
-}
 
 void bindAll(sqlite3_stmt* s, const QList<QVariant>& values) {
     for (int i = 0; i < values.size(); ++i) {
@@ -126,29 +88,6 @@ bool onlyBlanksOrSemicolons(const char* tail) {
         if (*tail != ';' && !QChar::isSpace(static_cast<unsigned char>(*tail)))
             return false;
     return true;
-}
-
-// The one table of a plain, editable select, or empty.
-QString editableTable(const QString& sql) {
-    static const QRegularExpression plain(
-        QStringLiteral(
-            R"(^\s*select\s+(.+?)\s+from\s+(\[[^\]]+\]|"[^"]+"|[A-Za-z_][A-Za-z0-9_]*)\s*(?:$|;|where\b|order\s+by\b))"),
-        QRegularExpression::CaseInsensitiveOption | QRegularExpression::DotMatchesEverythingOption);
-    const auto m = plain.match(sql);
-    if (!m.hasMatch())
-        return {};
-    const QString columns = m.captured(1);
-    if (columns.contains(QLatin1Char('(')) ||
-        columns.trimmed().startsWith(QLatin1String("distinct"), Qt::CaseInsensitive))
-        return {};
-    static const QRegularExpression grouped(QStringLiteral(R"(\b(group\s+by|union|join)\b)"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (grouped.match(sql).hasMatch())
-        return {};
-    QString table = m.captured(2);
-    if (table.startsWith(QLatin1Char('[')) || table.startsWith(QLatin1Char('"')))
-        table = table.mid(1, table.size() - 2);
-    return table;
 }
 
 } // namespace
@@ -298,19 +237,11 @@ QString Connection::errorText() const {
 
 void Connection::registerFunctions() {
     SheetTables::install(db_, sheets_.get());
-    const int flags = SQLITE_UTF8;
-    sqlite3_create_function(db_, "Date", 0, flags, nullptr, dateFunction, nullptr, nullptr);
-    sqlite3_create_function(db_, "Now", 0, flags, nullptr, nowFunction, nullptr, nullptr);
-    sqlite3_create_function(db_, "jet_year", 1, flags | SQLITE_DETERMINISTIC, nullptr, yearFunction,
-                            nullptr, nullptr);
-    sqlite3_create_function(db_, "jet_month", 1, flags | SQLITE_DETERMINISTIC, nullptr,
-                            monthFunction, nullptr, nullptr);
-    sqlite3_create_function(db_, "jet_day", 1, flags | SQLITE_DETERMINISTIC, nullptr, dayFunction,
-                            nullptr, nullptr);
+    installJetFunctions(db_);
 }
 
-void Connection::attachWorkbooks(const QString& jetSql, QStringList* attached) {
-    const RewrittenSql rw = rewriteJetSql(jetSql);
+void Connection::attachWorkbooks(const QString& jetSql, const RewrittenSql& rw,
+                                 QStringList* attached) {
     for (const WorkbookRef& ref : rw.workbooks) {
         if (attached->contains(ref.schema, Qt::CaseInsensitive))
             continue;
@@ -381,8 +312,9 @@ int Connection::exec(const QString& jetSql) {
         QStringList* a;
         ~Detacher() { c->detach(*a); }
     } detacher{this, &attached};
-    attachWorkbooks(jetSql, &attached);
-    const QByteArray sql = rewriteJetSql(jetSql).sql.toUtf8();
+    const RewrittenSql rw = rewriteJetSql(jetSql);
+    attachWorkbooks(jetSql, rw, &attached);
+    const QByteArray sql = rw.sql.toUtf8();
     Stmt st;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, sql.constData(), static_cast<int>(sql.size()), &st.s, &tail) !=
@@ -400,40 +332,37 @@ int Connection::exec(const QString& jetSql) {
     return sqlite3_changes(db_);
 }
 
-void Connection::query(const QString& jetSql, bool editable, QStringList* columns, QString* table,
+void Connection::query(const QString& jetSql, bool editable, QueryShape* shape,
                        const std::function<void(sqlite3_stmt*, int first)>& onRow) {
     requireOpen();
+    const RewrittenSql rw = rewriteJetSql(jetSql);
     QStringList attached;
     struct Detacher {
         Connection* c;
         QStringList* a;
         ~Detacher() { c->detach(*a); }
     } detacher{this, &attached};
-    attachWorkbooks(jetSql, &attached);
-    QString sql = rewriteJetSql(jetSql).sql;
-    bool withRowid = false;
-    if (editable) {
-        *table = editableTable(sql);
-        if (!table->isEmpty()) {
-            static const QRegularExpression head(QStringLiteral(R"(^\s*select\s+)"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-            const auto m = head.match(sql);
-            sql = QStringLiteral("select %1.rowid AS __rowid__, ").arg(quoteIdent(*table)) +
-                  sql.mid(m.capturedEnd());
-            withRowid = true;
-        }
-    }
-    const QByteArray utf8 = sql.toUtf8();
+    attachWorkbooks(jetSql, rw, &attached);
+    QString sql = rw.sql;
+    // The rowid comes along when the rows are one table's rows; which table,
+    // and which columns can be written, the prepared statement tells.
+    bool withRowid = editable && !rw.rowSource.isEmpty();
+    if (withRowid)
+        sql = sql.left(rw.selectListAt) + QLatin1Char(' ') + quoteIdent(rw.rowSource) +
+              QStringLiteral(".rowid AS __rowid__,") + sql.mid(rw.selectListAt);
+    QByteArray utf8 = sql.toUtf8();
     Stmt st;
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st.s, &tail) !=
         SQLITE_OK) {
         if (!withRowid)
             throw DbError(errorText());
-        // Not a plain table select after all: run it as written, read-only.
-        table->clear();
-        query(jetSql, false, columns, table, onRow);
-        return;
+        // A table without rowid: run it as written, read-only.
+        withRowid = false;
+        utf8 = rw.sql.toUtf8();
+        if (sqlite3_prepare_v2(db_, utf8.constData(), static_cast<int>(utf8.size()), &st.s,
+                               &tail) != SQLITE_OK)
+            throw DbError(errorText());
     }
     if (!onlyBlanksOrSemicolons(tail))
         throw DbError(QStringLiteral("一次只能执行一条语句。"));
@@ -441,8 +370,20 @@ void Connection::query(const QString& jetSql, bool editable, QStringList* column
         return;
     const int count = sqlite3_column_count(st.s);
     const int first = withRowid ? 1 : 0;
-    for (int c = first; c < count; ++c)
-        columns->append(QString::fromUtf8(sqlite3_column_name(st.s, c)));
+    const auto text = [](const char* s) { return s ? QString::fromUtf8(s) : QString(); };
+    QString table = withRowid ? text(sqlite3_column_table_name(st.s, 0)) : QString();
+    for (int c = first; c < count; ++c) {
+        shape->columns.append(text(sqlite3_column_name(st.s, c)));
+        const QString origin = text(sqlite3_column_origin_name(st.s, c));
+        shape->origins.append(origin);
+        if (origin.isEmpty())
+            continue;
+        // A column of another table or of a workbook makes the rows read-only.
+        if (text(sqlite3_column_table_name(st.s, c)).compare(table, Qt::CaseInsensitive) != 0 ||
+            text(sqlite3_column_database_name(st.s, c)) != QLatin1String("main"))
+            table.clear();
+    }
+    shape->table = table;
     int rc;
     while ((rc = sqlite3_step(st.s)) == SQLITE_ROW)
         onRow(st.s, first);
@@ -452,7 +393,8 @@ void Connection::query(const QString& jetSql, bool editable, QStringList* column
 
 ResultSet Connection::select(const QString& jetSql, bool editable) {
     ResultSet result;
-    query(jetSql, editable, &result.columns, &result.table, [&](sqlite3_stmt* s, int first) {
+    QueryShape shape;
+    query(jetSql, editable, &shape, [&](sqlite3_stmt* s, int first) {
         const int count = sqlite3_column_count(s);
         Row row;
         if (first)
@@ -462,12 +404,16 @@ ResultSet Connection::select(const QString& jetSql, bool editable) {
             row.values.append(columnValue(s, c));
         result.rows.push_back(std::move(row));
     });
+    result.columns = std::move(shape.columns);
+    result.origins = std::move(shape.origins);
+    result.table = std::move(shape.table);
     return result;
 }
 
 PackedResultSet Connection::selectPacked(const QString& jetSql, bool editable) {
     PackedResultSet result;
-    query(jetSql, editable, &result.columns, &result.table, [&](sqlite3_stmt* s, int first) {
+    QueryShape shape;
+    query(jetSql, editable, &shape, [&](sqlite3_stmt* s, int first) {
         const int count = sqlite3_column_count(s);
         PackedRow row;
         if (first)
@@ -507,6 +453,9 @@ PackedResultSet Connection::selectPacked(const QString& jetSql, bool editable) {
         }
         result.rows.push_back(std::move(row));
     });
+    result.columns = std::move(shape.columns);
+    result.origins = std::move(shape.origins);
+    result.table = std::move(shape.table);
     return result;
 }
 

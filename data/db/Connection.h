@@ -19,6 +19,8 @@ struct sqlite3_stmt;
 
 namespace tolvi::db {
 
+struct RewrittenSql;
+
 struct Row {
     qint64 rowid = 0; // 0 when the statement's rows come from no single table
     QList<QVariant> values;
@@ -28,6 +30,8 @@ struct ResultSet {
     QStringList columns;
     std::vector<Row> rows;
     QString table; // the one table the rows can be edited in, or empty
+    // Per column, the table column it shows, or empty for a computed one.
+    QStringList origins;
 };
 
 // The same rows packed, for the client-side datasets that keep them.
@@ -35,6 +39,7 @@ struct PackedResultSet {
     QStringList columns;
     std::vector<PackedRow> rows;
     QString table;
+    QStringList origins;
 };
 
 // A sheet read from outside (a workbook or a CSV): titles and rows of values.
@@ -81,8 +86,9 @@ public:
 
     // Runs a statement that returns no rows; returns the number of rows changed.
     int exec(const QString& jetSql);
-    // Runs a query and returns all its rows. With editable set, a plain
-    // "select … from <one table> …" also fetches each row's rowid.
+    // Runs a query and returns all its rows. With editable set, a select whose
+    // rows are one table's rows (no grouping, DISTINCT, aggregate, UNION or
+    // join) also fetches each row's rowid and names that table.
     ResultSet select(const QString& jetSql, bool editable = false);
     PackedResultSet selectPacked(const QString& jetSql, bool editable = false);
     // Statements with bound values, in SQLite's own dialect (used by the
@@ -106,13 +112,18 @@ Q_SIGNALS:
 
 private:
     void requireOpen() const;
+    struct QueryShape {
+        QStringList columns;
+        QStringList origins;
+        QString table;
+    };
     // Prepares the statement (fetching rowids when editable and possible),
-    // fills columns and table and hands every row to onRow; first is the
-    // first value column.
-    void query(const QString& jetSql, bool editable, QStringList* columns, QString* table,
+    // fills the shape and hands every row to onRow; first is the first value
+    // column.
+    void query(const QString& jetSql, bool editable, QueryShape* shape,
                const std::function<void(sqlite3_stmt*, int first)>& onRow);
     void registerFunctions();
-    void attachWorkbooks(const QString& sql, QStringList* attached);
+    void attachWorkbooks(const QString& jetSql, const RewrittenSql& rw, QStringList* attached);
     void detach(const QStringList& attached);
     QString errorText() const;
     // The bound statements repeat (a dataset posts the same UPDATE for every

@@ -2,7 +2,6 @@
 
 #include "platform/Gbk.h"
 
-#include <QRegularExpression>
 #include <algorithm>
 #include <numeric>
 
@@ -80,15 +79,30 @@ void Dataset::rebuildIndex() {
 
 void Dataset::open() {
     close();
-    const QString statement = tableName_.isEmpty()
-                                  ? sql_.join(QLatin1Char('\n'))
-                                  : QStringLiteral("select * from ") + quoteIdent(tableName_) +
-                                        (appendOnly_ ? QStringLiteral(" where 0") : QString());
+    const QString statement =
+        tableName_.isEmpty()
+            ? sql_.join(QLatin1Char('\n'))
+            : QStringLiteral("select * from [") + tableName_ +
+                  (appendOnly_ ? QStringLiteral("] where 0") : QStringLiteral("]"));
     PackedResultSet result = connection_->selectPacked(statement, true);
     Q_EMIT aboutToReset();
     columns_ = std::move(result.columns);
+    origins_ = std::move(result.origins);
     rows_ = std::move(result.rows);
     editTable_ = result.table;
+    for (size_t i = 0; i < rows_.size(); ++i)
+        rows_[i].seq = static_cast<int>(i);
+    nextSeq_ = static_cast<int>(rows_.size());
+    readBackSql_.clear();
+    if (!editTable_.isEmpty()) {
+        QStringList read;
+        for (const QString& origin : std::as_const(origins_))
+            if (!origin.isEmpty())
+                read.append(quoteIdent(origin));
+        if (!read.isEmpty())
+            readBackSql_ = QStringLiteral("SELECT %1 FROM %2 WHERE rowid=?")
+                               .arg(read.join(QLatin1Char(',')), quoteIdent(editTable_));
+    }
     rebuildIndex();
     open_ = true;
     sortSpec_.clear();
@@ -106,8 +120,10 @@ void Dataset::close() {
     open_ = false;
     rows_.clear();
     columns_.clear();
+    origins_.clear();
     index_.clear();
     editTable_.clear();
+    readBackSql_.clear();
     current_ = -1;
     eof_ = bof_ = true;
     state_ = State::Browse;
@@ -236,6 +252,8 @@ void Dataset::setValue(const QString& field, const QVariant& value) {
     const int col = fieldIndex(field);
     if (col < 0)
         throw DbError(QStringLiteral("Field '%1' not found").arg(field));
+    if (origins_.value(col).isEmpty())
+        throw DbError(QStringLiteral("字段“%1”是计算出来的，不能修改。").arg(columns_.at(col)));
     buffer_[col] = value;
     changed_[col] = true;
 }
@@ -246,6 +264,21 @@ void Dataset::cancel() {
     changed_.clear();
 }
 
+QList<QVariant> Dataset::readBack(qint64 rowid, const QList<QVariant>& fallback) {
+    QList<QVariant> values = fallback;
+    if (readBackSql_.isEmpty())
+        return values;
+    const ResultSet back = connection_->selectBound(readBackSql_, {rowid});
+    if (back.rows.empty())
+        return values;
+    const QList<QVariant>& stored = back.rows.front().values;
+    int k = 0;
+    for (int c = 0; c < columns_.size() && k < stored.size(); ++c)
+        if (!origins_.value(c).isEmpty())
+            values[c] = stored.at(k++);
+    return values;
+}
+
 void Dataset::post() {
     if (state_ == State::Browse)
         return;
@@ -254,7 +287,7 @@ void Dataset::post() {
     for (int c = 0; c < columns_.size(); ++c) {
         if (!changed_.at(c))
             continue;
-        names.append(quoteIdent(columns_.at(c)));
+        names.append(quoteIdent(origins_.at(c)));
         values.append(buffer_.at(c));
     }
     const QString table = quoteIdent(editTable_);
@@ -275,12 +308,8 @@ void Dataset::post() {
             cancel();
             throw DbError(QStringLiteral("要修改的记录已不存在。"));
         }
-        // Read back what the database stored (type conversions included).
-        const ResultSet back = connection_->selectBound(
-            QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(table), {row.rowid});
-        row.setValues(!back.rows.empty() && back.columns.size() == columns_.size()
-                          ? back.rows.front().values
-                          : buffer_);
+        // What the database stored, type conversions included.
+        row.setValues(readBack(row.rowid, buffer_));
         state_ = State::Browse;
         Q_EMIT rowUpdated(current_);
         return;
@@ -299,11 +328,8 @@ void Dataset::post() {
     }
     PackedRow row;
     row.rowid = connection_->lastInsertRowid();
-    const ResultSet back = connection_->selectBound(
-        QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(table), {row.rowid});
-    row.setValues(!back.rows.empty() && back.columns.size() == columns_.size()
-                      ? back.rows.front().values
-                      : buffer_);
+    row.seq = nextSeq_++;
+    row.setValues(readBack(row.rowid, buffer_));
     state_ = State::Browse;
     rows_.push_back(std::move(row));
     const int at = recordCount() - 1;
@@ -368,16 +394,50 @@ int Dataset::deleteRows(const QList<int>& rows, const std::function<void(int)>& 
     return static_cast<int>(doomed.size());
 }
 
+namespace {
+
+// "name", "[name]", either followed by ASC or DESC.
+bool parseSortOrder(const QString& text, QString* field, bool* desc) {
+    QStringView s = QStringView(text).trimmed();
+    *desc = false;
+    const qsizetype blank = s.lastIndexOf(QLatin1Char(' '));
+    if (blank > 0 && !s.endsWith(QLatin1Char(']'))) {
+        const QStringView word = s.mid(blank + 1);
+        if (word.compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0)
+            *desc = true;
+        else if (word.compare(QLatin1String("asc"), Qt::CaseInsensitive) != 0)
+            return false;
+        s = s.left(blank).trimmed();
+    }
+    if (s.startsWith(QLatin1Char('[')) && s.endsWith(QLatin1Char(']')))
+        s = s.mid(1, s.size() - 2);
+    if (s.isEmpty() || s.contains(QLatin1Char('[')) || s.contains(QLatin1Char(']')))
+        return false;
+    *field = s.toString();
+    return true;
+}
+
+} // namespace
+
 void Dataset::sort(const QString& sortOrder) {
-    static const QRegularExpression re(QStringLiteral(R"(^\s*\[?([^\]\s]+)\]?\s*(desc|asc)?\s*$)"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    const auto m = re.match(sortOrder);
-    if (!m.hasMatch())
+    if (sortOrder.trimmed().isEmpty()) {
+        Q_EMIT aboutToReset();
+        std::stable_sort(rows_.begin(), rows_.end(),
+                         [](const PackedRow& a, const PackedRow& b) { return a.seq < b.seq; });
+        sortSpec_.clear();
+        Q_EMIT reset();
+        setCurrent(rows_.empty() ? -1 : 0);
+        bof_ = true;
+        eof_ = rows_.empty();
+        return;
+    }
+    QString field;
+    bool desc = false;
+    if (!parseSortOrder(sortOrder, &field, &desc))
         throw DbError(QStringLiteral("排序条件无效：%1").arg(sortOrder));
-    const int col = fieldIndex(m.captured(1));
+    const int col = fieldIndex(field);
     if (col < 0)
-        throw DbError(QStringLiteral("Field '%1' not found").arg(m.captured(1)));
-    const bool desc = m.captured(2).compare(QLatin1String("desc"), Qt::CaseInsensitive) == 0;
+        throw DbError(QStringLiteral("Field '%1' not found").arg(field));
     // Text sorts by its GBK bytes, which puts common characters in pinyin order.
     // The column's values are unpacked once, not at every comparison.
     std::vector<QVariant> column(rows_.size());

@@ -72,7 +72,9 @@ public:
     Row row(int index) const;
     qint64 rowid(int index) const { return rows_.at(static_cast<size_t>(index)).rowid; }
 
-    // Editing the current row, or a row being appended; post writes it.
+    // Editing the current row, or a row being appended; post writes each
+    // changed column to the table column it shows and reads the row back by
+    // those names. A computed column cannot be set.
     void edit();
     void append();
     void setValue(const QString& field, const QVariant& value);
@@ -93,7 +95,7 @@ public:
     void disableControls() { ++controlsDisabled_; }
     void enableControls();
 
-    // "field" or "field DESC"; empty restores the statement's order.
+    // "field", "[field]" or "field DESC"; empty restores the statement's order.
     void sort(const QString& sortOrder);
     QString sortSpec() const { return sortSpec_; }
 
@@ -111,6 +113,9 @@ private:
     void requireEditable() const;
     void requireCurrent() const;
     void rebuildIndex();
+    // The row as the table now holds it, by column name; columns that show
+    // no table column keep their value from fallback.
+    QList<QVariant> readBack(qint64 rowid, const QList<QVariant>& fallback);
 
     Connection* connection_;
     QStringList sql_;
@@ -118,8 +123,11 @@ private:
     bool appendOnly_ = false;
     bool open_ = false;
     QStringList columns_;
+    QStringList origins_; // the table column each column shows, or empty
     std::vector<PackedRow> rows_;
     QString editTable_;
+    QString readBackSql_;
+    int nextSeq_ = 0;
     int current_ = -1;
     bool eof_ = true;
     bool bof_ = true;

@@ -15,6 +15,8 @@ public:
     explicit PackedRow(const QList<QVariant>& values) { setValues(values); }
 
     qint64 rowid = 0;
+    // The row's place in the order its statement gave, kept through sorting.
+    int seq = 0;
 
     int size() const { return count_; }
     // NULL (and a column past the end) reads as an invalid QVariant.

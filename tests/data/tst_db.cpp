@@ -351,7 +351,7 @@ void TestDb::workbookReferenceUsesLoader() {
     QCOMPARE(wants, (QList<bool>{true, true, false, false}));
     QCOMPARE(c.select("select a from data").rows[0].values[0].toString(), QStringLiteral("王五"));
     // nothing stays attached
-    QCOMPARE(c.select("PRAGMA database_list").rows.size(), size_t(1));
+    QCOMPARE(c.selectBound("PRAGMA database_list", {}).rows.size(), size_t(1));
 
     // A query reads the sheet with its conditions; a short row reads as NULL.
     Connection::setExternalTableLoader([](const QString&, const QString&, const ColumnFilter&) {

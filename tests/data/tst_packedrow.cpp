@@ -71,12 +71,17 @@ void TestPackedRow::datasetRowsMatchTheFile() {
         QCOMPARE(d.rowid(r), plain.rows[size_t(r)].rowid);
         QCOMPARE(d.row(r).values, plain.rows[size_t(r)].values);
     }
-    // A posted edit is read back from the file into the packed row.
+    // A posted edit is read back from the file into the packed row: the text
+    // went in, the number column's stored number comes back. (QVariant's ==
+    // finds "12.5" equal to 12.5, so the type is compared on its own.)
     d.first();
     d.edit();
     d.setValue(QStringLiteral("2"), QStringLiteral("12.5"));
     d.post();
-    QCOMPARE(d.fieldByName(QStringLiteral("2")).value(), QVariant(12.5));
+    const QVariant stored = d.fieldByName(QStringLiteral("2")).value();
+    QCOMPARE(stored.typeId(), QMetaType::Double);
+    QCOMPARE(stored, QVariant(12.5));
+    QCOMPARE(d.row(0).values.at(d.fieldIndex(QStringLiteral("2"))).typeId(), QMetaType::Double);
     QCOMPARE(d.fieldByName(QStringLiteral("a")).asString(), QStringLiteral("张三"));
 }
 

@@ -1,6 +1,5 @@
 // The courier box the list fills when it shows every record: the distinct
-// couriers of data in the order the grouped statement gives them, NULL as
-// an empty first entry.
+// couriers of data in ascending order, NULL as an empty first entry.
 #include "data/Dm.h"
 #include "data/Schema.h"
 #include "shipments/QuickQueryPanel.h"
@@ -21,15 +20,21 @@ private Q_SLOTS:
 
 void TestCouriers::courierBoxMatchesGroupedStatement_data() {
     QTest::addColumn<QStringList>("couriers"); // one record each; "NULL" stores NULL
-    QTest::newRow("empty table") << QStringList{};
+    QTest::addColumn<QStringList>("expected"); // the box's items, in order
+    QTest::newRow("empty table") << QStringList{} << QStringList{};
+    // Ascending as the database orders text: by its UTF-8 bytes, upper case
+    // before lower case.
     QTest::newRow("duplicates and chinese order")
-        << QStringList{"顺丰", "申通", "EMS", "申通", "圆通", "ems", "顺丰"};
+        << QStringList{"顺丰", "申通", "EMS", "申通", "圆通", "ems", "顺丰"}
+        << QStringList{"EMS", "ems", "圆通", "申通", "顺丰"};
     QTest::newRow("null and empty text")
-        << QStringList{"中通", "NULL", "", "韵达", "NULL", "Ems", "123"};
+        << QStringList{"中通", "NULL", "", "韵达", "NULL", "Ems", "123"}
+        << QStringList{"", "", "123", "Ems", "中通", "韵达"};
 }
 
 void TestCouriers::courierBoxMatchesGroupedStatement() {
     QFETCH(QStringList, couriers);
+    QFETCH(QStringList, expected);
     test::TestEnv env;
     Tdmfm dm(mainConnectionString());
     QWidget window;
@@ -38,11 +43,6 @@ void TestCouriers::courierBoxMatchesGroupedStatement() {
     for (const QString& c : couriers)
         dm.ADOConnection1->execBound(QStringLiteral("insert into data (a, d) values ('张三', ?)"),
                                      {c == QLatin1String("NULL") ? QVariant() : QVariant(c)});
-    QStringList expected;
-    for (const auto& row :
-         dm.ADOConnection1->select(QStringLiteral("select d from data group by d order by d")).rows)
-        expected.append(row.values.value(0).toString());
-
     query->courierBox()->addItem(QStringLiteral("旧的"));
     list.showAllRecords();
     QStringList shown;
