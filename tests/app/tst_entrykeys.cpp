@@ -181,9 +181,10 @@ void TestEntryKeys::missingPaymentDateStaysNull() {
 
 void TestEntryKeys::listFooterAndWidthsInTheMainWindow() {
     Program p;
-    p.dm->ADOConnection1->exec(
+    p.dm->ADOConnection1->execBound(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x+1 FROM n WHERE x<10010) "
-        "INSERT INTO data (a,b,[1],[2]) SELECT 'r'||x, '13800000000', 1, 250 FROM n");
+        "INSERT INTO data (a,b,[1],[2]) SELECT 'r'||x, '13800000000', 1, 250 FROM n",
+        {});
     p.dm->ADOConnection1->exec("update data set [2]=97.29 where a='r1'");
     p.main->showAllRecords();
     QTest::qWait(0);

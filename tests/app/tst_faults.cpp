@@ -114,7 +114,7 @@ private:
 QString integrity(const QString& path) {
     db::Connection c;
     c.openFile(path, kDatabasePassword);
-    return c.select("PRAGMA integrity_check").rows.at(0).values.at(0).toString();
+    return c.selectBound("PRAGMA integrity_check", {}).rows.at(0).values.at(0).toString();
 }
 
 int dataRows(const QString& path) {

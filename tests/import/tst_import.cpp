@@ -36,8 +36,9 @@ QList<QVariantList> dataRows(const QString& mdb) {
     db::Connection c;
     c.open(mainConnectionString(mdb));
     const db::ResultSet rs =
-        c.select(QStringLiteral("select a,b,c,d,g,[1],[2],h,i,j,k,day1,z,typeof(j) from data "
-                                "order by rowid"));
+        c.selectBound(QStringLiteral("select a,b,c,d,g,[1],[2],h,i,j,k,day1,z,typeof(j) from data "
+                                     "order by rowid"),
+                      {});
     QList<QVariantList> out;
     for (const auto& row : rs.rows)
         out.append(row.values);

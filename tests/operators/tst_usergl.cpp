@@ -30,7 +30,7 @@ QStringList userRows() {
 void runSql(const QString& sql) {
     db::Connection c;
     c.openFile(QStringLiteral("data.mdb"), kDatabasePassword);
-    c.exec(sql);
+    c.execBound(sql, {}); // triggers are SQLite's, outside the Jet dialect
 }
 
 QStringList listed(const QListWidget* list) {

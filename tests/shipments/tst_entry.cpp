@@ -306,9 +306,11 @@ void TestEntry::keyFilterAndEnterChain() {
 
 void TestEntry::bulkDeleteIsOneTransaction() {
     Fixture f;
-    f.dm.ADOConnection1->exec(
+    // Set-up in SQLite's own dialect, which the Jet layer refuses.
+    f.dm.ADOConnection1->execBound(
         "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x+1 FROM n WHERE x<1499) "
-        "INSERT INTO data (a,[1]) SELECT 'n'||x, x FROM n");
+        "INSERT INTO data (a,[1]) SELECT 'n'||x, x FROM n",
+        {});
     f.list.showAllRecords();
     auto* grid = f.list.grid();
     // two rows of every three: 1,000 of the 1,500
@@ -322,8 +324,9 @@ void TestEntry::bulkDeleteIsOneTransaction() {
     auto count = [&] { return f.rows("select count(*) from data").rows[0].values[0].toInt(); };
 
     // a row the database refuses to delete: none goes
-    f.dm.ADOConnection1->exec("CREATE TRIGGER keep BEFORE DELETE ON data WHEN old.a='n700' "
-                              "BEGIN SELECT RAISE(ABORT,'refused'); END");
+    f.dm.ADOConnection1->execBound("CREATE TRIGGER keep BEFORE DELETE ON data WHEN old.a='n700' "
+                                   "BEGIN SELECT RAISE(ABORT,'refused'); END",
+                                   {});
     f.env.platform()->answers.enqueue(MsgButton::Ok);
     f.entry->deleteSelected();
     QCOMPARE(f.env.platform()->messages.last().kind, test::Message::Error);
@@ -331,7 +334,7 @@ void TestEntry::bulkDeleteIsOneTransaction() {
     QCOMPARE(f.dm.ADOQuery15->recordCount(), 1500);
     QVERIFY(f.tips.isEmpty());
 
-    f.dm.ADOConnection1->exec("DROP TRIGGER keep");
+    f.dm.ADOConnection1->execBound("DROP TRIGGER keep", {});
     QSignalSpy resets(grid->model(), &QAbstractItemModel::modelReset);
     QSignalSpy removals(grid->model(), &QAbstractItemModel::rowsRemoved);
     f.env.platform()->answers.enqueue(MsgButton::Ok);
@@ -339,7 +342,7 @@ void TestEntry::bulkDeleteIsOneTransaction() {
     QCOMPARE(resets.size(), 1);
     QCOMPARE(removals.size(), 0);
     QCOMPARE(count(), 500);
-    const auto left = f.rows("select count(*) from data where [1] % 3 = 2");
+    const auto left = f.rows("select count(*) from data where [1] mod 3 = 2");
     QCOMPARE(left.rows[0].values[0].toInt(), 500); // exactly the unselected rows
     QCOMPARE(f.dm.ADOQuery15->recordCount(), 500);
     QCOMPARE(grid->model()->rowCount(), 500);
