@@ -2,6 +2,7 @@
 
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
+#include "import/FreeXlGuard.h"
 #include "import/XlsFormulas.h"
 
 #include <QDir>
@@ -180,6 +181,8 @@ db::ExternalTable readXlsSheetInProcess(const QString& path, const QString& shee
             throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
         return tableFromCells(own.cells, wanted);
     }
+    if (!freexlMayOpen(bytes))
+        throw db::DbError(QStringLiteral("无法读取Excel文件“%1”：文件的目录已损坏。").arg(shown));
     return readWithFreeXl(path, shown, stream, sheet, wanted);
 }
 
