@@ -64,6 +64,17 @@ bool hasValue(const FreeXL_CellValue& cell) {
     }
 }
 
+// IV, the last column of an Excel 97-2003 sheet. A cell further right is
+// damage, and thousands of columns would make the statement's column
+// matching take minutes.
+constexpr int kMaxColumns = 256;
+
+db::DbError tooWide(const QString& shown, const QString& sheet) {
+    return db::DbError(QStringLiteral("无法读取Excel文件“%1”：工作表“%2”超过%3列，文件已损坏。")
+                           .arg(shown, sheet)
+                           .arg(kMaxColumns));
+}
+
 QString missingSheetMessage(const QString& shown, const QString& sheet, const QStringList& names) {
     QString text = QStringLiteral("Excel文件“%1”中没有名为“%2”的工作表").arg(shown, sheet);
     if (names.isEmpty())
@@ -100,6 +111,8 @@ db::ExternalTable readWithFreeXl(const QString& path, const QString& shown,
             FREEXL_OK ||
         freexl_worksheet_dimensions(book.handle, &rows, &columns) != FREEXL_OK)
         throw db::DbError(QStringLiteral("无法读取Excel文件“%1”的工作表“%2”。").arg(shown, sheet));
+    if (columns > kMaxColumns)
+        throw tooWide(shown, sheet);
 
     // FreeXL gives formula cells as empty; their last results are read here.
     const QHash<quint32, QVariant> formulas = readFormulaResults(stream, sheet);
@@ -179,6 +192,9 @@ db::ExternalTable readXlsSheetInProcess(const QString& path, const QString& shee
         own.readable && !own.sheetNames.isEmpty()) {
         if (!own.found)
             throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
+        for (const auto& [r, row] : own.cells)
+            if (!row.empty() && row.rbegin()->first >= kMaxColumns)
+                throw tooWide(shown, sheet);
         return tableFromCells(own.cells, wanted);
     }
     if (!freexlMayOpen(bytes))

@@ -26,6 +26,10 @@ void TestFuzzRegressions::damagedWorkbookIsRefused_data() {
     // bytes: FreeXL converted that much of its stack (stack-buffer-underflow).
     QTest::newRow("FreeXL directory name length")
         << "xls-freexl-overread.xls" << QStringLiteral("文件的目录已损坏");
+    // A cell in column 65,289: the statement matched 65,289 column names
+    // against each other for minutes (a fuzzer time-out).
+    QTest::newRow("cell past column IV")
+        << "xls-too-many-columns.xls" << QStringLiteral("工作表“brimvale”超过256列");
 }
 
 void TestFuzzRegressions::damagedWorkbookIsRefused() {
