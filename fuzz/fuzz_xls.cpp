@@ -1,5 +1,7 @@
-// A workbook named in an import statement: FreeXL, the CSV fallback and the
-// attach code that turns the sheet into a table the statement reads.
+// A workbook named in an import statement: the .xls reader (own records and
+// FreeXL), the CSV fallback and the attach code that turns the sheet into a
+// table the statement reads. The import reads an .xls in its reader process;
+// here it is read in the fuzzer's own, so that coverage and faults show.
 
 #include "FuzzText.h"
 #include "data/db/Connection.h"
@@ -9,17 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
-#include <pthread.h>
-#include <sanitizer/common_interface_defs.h>
 
 namespace {
-
-// The workbook is read in a child process. A fault FreeXL makes there must
-// end only that process, as it does outside the fuzzer: without this the
-// child would report the input as a crash of its own.
-void quietChild() {
-    __sanitizer_set_death_callback(nullptr);
-}
 
 struct Session {
     QTemporaryDir dir;
@@ -30,8 +23,7 @@ struct Session {
         tolvi::db::Connection::createFile(db, QStringLiteral("fuzz"));
         connection.openFile(db, QStringLiteral("fuzz"));
         connection.exec(QStringLiteral("create table data (a text, b text, c text)"));
-        tolvi::installWorkbookLoader();
-        pthread_atfork(nullptr, nullptr, quietChild);
+        tolvi::installWorkbookLoader(tolvi::XlsReading::InThisProcess);
         workbook = dir.filePath(QStringLiteral("orders.xls"));
     }
 };

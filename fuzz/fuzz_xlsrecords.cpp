@@ -1,6 +1,6 @@
 // The program's own reading of an .xls: the compound file, the workbook
 // globals (sheets, formats, shared strings across CONTINUE records) and every
-// kind of cell. The import runs it in a child process; here it runs in the
+// kind of cell. The import runs it in its reader process; here it runs in the
 // fuzzer's own, so that a fault shows.
 
 #include "FuzzText.h"

@@ -2,7 +2,8 @@
 # Builds the fuzz targets with clang and runs each for a bounded time.
 # Usage: fuzz/run-all.sh [seconds-per-target] [build-dir]   (default 60, build-fuzz/)
 # Findings land in <build-dir>/findings/<target>/ (crash-*, timeout-*, oom-*);
-# the script exits non-zero when any target found something.
+# the script exits non-zero when any target found something or its log holds
+# a sanitizer report.
 set -uo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 seconds="${1:-60}"
@@ -24,7 +25,8 @@ for target in csv xls xlsrecords xlsx jetsql pinyin address capitals biff; do
         -print_final_stats=1 >"$dir/fuzz_$target.log" 2>&1
     rc=$?
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$dir/fuzz_$target.log" | grep -o '[0-9]*$')
-    echo "fuzz_$target: exit $rc, $(($(date +%s) - start)) s, ${runs:-?} runs, findings: $(ls "$findings" | wc -l)"
-    [ $rc -eq 0 ] || failed=1
+    reports=$(grep -cE 'ERROR: [A-Za-z]*Sanitizer|runtime error:|WARNING: ThreadSanitizer' "$dir/fuzz_$target.log")
+    echo "fuzz_$target: exit $rc, $(($(date +%s) - start)) s, ${runs:-?} runs, findings: $(ls "$findings" | wc -l), sanitizer reports: $reports"
+    [ $rc -eq 0 ] && [ "$reports" -eq 0 ] || failed=1
 done
 exit $failed

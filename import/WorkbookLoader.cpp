@@ -2,6 +2,7 @@
 
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
+#include "import/XlsReaderProcess.h"
 #include "import/XlsSheet.h"
 #include "import/XlsxSheet.h"
 
@@ -39,6 +40,8 @@ Preloaded& preloaded() {
     return p;
 }
 
+XlsReading xlsReading = XlsReading::InReaderProcess;
+
 } // namespace
 
 PreloadedSheet::PreloadedSheet(const QString& path, const QString& sheet,
@@ -69,7 +72,8 @@ db::ExternalTable loadOrderSheet(const QString& path, const QString& sheet,
     const QByteArray head = file.read(4096);
     file.close();
     if (head.startsWith(kOle2Signature))
-        return readXlsSheet(path, sheet, wanted);
+        return xlsReading == XlsReading::InThisProcess ? readXlsSheetInProcess(path, sheet, wanted)
+                                                       : readXlsSheet(path, sheet, wanted);
     if (head.startsWith("PK\x03\x04"))
         return readXlsxSheet(path, sheet, wanted);
     const bool textHead =
@@ -81,7 +85,8 @@ db::ExternalTable loadOrderSheet(const QString& path, const QString& sheet,
             .arg(shown));
 }
 
-void installWorkbookLoader() {
+void installWorkbookLoader(XlsReading xls) {
+    xlsReading = xls;
     db::Connection::setExternalTableLoader(&loadOrderSheet);
 }
 

@@ -25,7 +25,11 @@ public:
     PreloadedSheet& operator=(const PreloadedSheet&) = delete;
 };
 
+// How loadOrderSheet reads an .xls: in the reader process, or in this one for
+// the fuzz target, which needs to see the reading's coverage and faults.
+enum class XlsReading { InReaderProcess, InThisProcess };
+
 // Registers loadOrderSheet with the database layer; harmless to repeat.
-void installWorkbookLoader();
+void installWorkbookLoader(XlsReading xls = XlsReading::InReaderProcess);
 
 } // namespace tolvi

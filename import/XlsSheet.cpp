@@ -2,20 +2,13 @@
 
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
+#include "import/FreeXlGuard.h"
 #include "import/XlsFormulas.h"
 
 #include <QDir>
 #include <QFile>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <freexl.h>
-#ifndef Q_OS_WIN
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-#endif
 
 namespace tolvi {
 namespace {
@@ -71,6 +64,17 @@ bool hasValue(const FreeXL_CellValue& cell) {
     }
 }
 
+// IV, the last column of an Excel 97-2003 sheet. A cell further right is
+// damage, and thousands of columns would make the statement's column
+// matching take minutes.
+constexpr int kMaxColumns = 256;
+
+db::DbError tooWide(const QString& shown, const QString& sheet) {
+    return db::DbError(QStringLiteral("无法读取Excel文件“%1”：工作表“%2”超过%3列，文件已损坏。")
+                           .arg(shown, sheet)
+                           .arg(kMaxColumns));
+}
+
 QString missingSheetMessage(const QString& shown, const QString& sheet, const QStringList& names) {
     QString text = QStringLiteral("Excel文件“%1”中没有名为“%2”的工作表").arg(shown, sheet);
     if (names.isEmpty())
@@ -79,23 +83,9 @@ QString missingSheetMessage(const QString& shown, const QString& sheet, const QS
                       .arg(names.join(QStringLiteral("、")), sheet);
 }
 
-db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
-                                    const db::ColumnFilter& wanted) {
-    const QString shown = QDir::toNativeSeparators(path);
-    QByteArray stream;
-    {
-        QFile file(path);
-        if (file.open(QIODevice::ReadOnly))
-            stream = workbookStream(file.readAll());
-    }
-    // The workbook's own records first; FreeXL for what they do not cover
-    // (older BIFF versions, a structure read differently).
-    if (const BiffSheet own = readBiffSheet(stream, sheet);
-        own.readable && !own.sheetNames.isEmpty()) {
-        if (!own.found)
-            throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
-        return tableFromCells(own.cells, wanted);
-    }
+db::ExternalTable readWithFreeXl(const QString& path, const QString& shown,
+                                 const QByteArray& stream, const QString& sheet,
+                                 const db::ColumnFilter& wanted) {
     Workbook book;
     if (freexl_open(QFile::encodeName(path).constData(), &book.handle) != FREEXL_OK)
         throw db::DbError(QStringLiteral("无法读取Excel文件“%1”。").arg(shown));
@@ -121,6 +111,8 @@ db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
             FREEXL_OK ||
         freexl_worksheet_dimensions(book.handle, &rows, &columns) != FREEXL_OK)
         throw db::DbError(QStringLiteral("无法读取Excel文件“%1”的工作表“%2”。").arg(shown, sheet));
+    if (columns > kMaxColumns)
+        throw tooWide(shown, sheet);
 
     // FreeXL gives formula cells as empty; their last results are read here.
     const QHash<quint32, QVariant> formulas = readFormulaResults(stream, sheet);
@@ -182,223 +174,32 @@ db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
     return table;
 }
 
-#ifndef Q_OS_WIN
-// A reading that takes longer than this is a broken file, not a big one.
-constexpr int kReadTimeoutMs = 120000;
-
-bool writeAll(int fd, const QByteArray& bytes) {
-    qsizetype done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return true;
-}
-
-// The child hands the table over in a plain tagged form: each cell a tag
-// byte, then an integer, a double or UTF-16 text with its length. The parent
-// checks every length against what it received.
-enum CellTag : char { kNull, kInt, kDouble, kText };
-
-template <typename T> void put(QByteArray& out, T value) {
-    out.append(reinterpret_cast<const char*>(&value), sizeof value);
-}
-
-void putText(QByteArray& out, const QString& text) {
-    put(out, static_cast<quint32>(text.size()));
-    out.append(reinterpret_cast<const char*>(text.utf16()),
-               text.size() * qsizetype(sizeof(char16_t)));
-}
-
-QByteArray encodeTable(const db::ExternalTable& table) {
-    QByteArray out;
-    out.append(char(0));
-    put(out, static_cast<quint32>(table.columns.size()));
-    for (const QString& title : table.columns)
-        putText(out, title);
-    put(out, static_cast<quint64>(table.rows.size()));
-    for (size_t r = 0; r < table.rows.size(); ++r) {
-        const QList<QVariant>& row = table.rows[r];
-        put(out, r < table.rowNumbers.size() ? table.rowNumbers[r] : qint64(r) + 2);
-        for (qsizetype c = 0; c < table.columns.size(); ++c) {
-            const QVariant& v = row.at(c);
-            switch (v.typeId()) {
-            case QMetaType::LongLong:
-                out.append(char(kInt));
-                put(out, v.toLongLong());
-                break;
-            case QMetaType::Double:
-                out.append(char(kDouble));
-                put(out, v.toDouble());
-                break;
-            case QMetaType::QString:
-                out.append(char(kText));
-                putText(out, v.toString());
-                break;
-            default:
-                out.append(char(kNull));
-            }
-        }
-    }
-    return out;
-}
-
-class Reader {
-public:
-    explicit Reader(const QByteArray& bytes) : p_(bytes.constData()), end_(p_ + bytes.size()) {}
-    bool ok() const { return ok_; }
-    bool atEnd() const { return p_ == end_; }
-    template <typename T> T take() {
-        T value{};
-        if (!have(sizeof value))
-            return value;
-        std::memcpy(&value, p_, sizeof value);
-        p_ += sizeof value;
-        return value;
-    }
-    QString text() {
-        const auto n = take<quint32>();
-        if (!have(size_t(n) * sizeof(char16_t)))
-            return {};
-        QString s(reinterpret_cast<const QChar*>(p_), qsizetype(n));
-        p_ += size_t(n) * sizeof(char16_t);
-        return s;
-    }
-
-private:
-    bool have(size_t n) {
-        ok_ = ok_ && size_t(end_ - p_) >= n;
-        return ok_;
-    }
-    const char* p_;
-    const char* end_;
-    bool ok_ = true;
-};
-
-[[noreturn]] void readInChild(int fd, const QString& path, const QString& sheet,
-                              const db::ColumnFilter& wanted) {
-    QByteArray out;
-    try {
-        out = encodeTable(readInThisProcess(path, sheet, wanted));
-    } catch (const db::DbError& e) {
-        out.append(char(1));
-        putText(out, e.message());
-    } catch (...) {
-        _exit(2);
-    }
-    _exit(writeAll(fd, out) ? 0 : 3);
-}
-#endif
-
 } // namespace
 
-// FreeXL does not check the lengths inside a workbook against its records, so
-// a damaged or crafted file can make it read or write past its buffers. It
-// runs in a child process: whatever such a file does ends with that process,
-// and the import reports the file as unreadable.
-#ifdef Q_OS_WIN
-// No fork on Windows: the workbook is read in the process itself.
-db::ExternalTable readXlsSheet(const QString& path, const QString& sheet,
-                               const db::ColumnFilter& wanted) {
-    return readInThisProcess(path, sheet, wanted);
-}
-#else
-db::ExternalTable readXlsSheet(const QString& path, const QString& sheet,
-                               const db::ColumnFilter& wanted) {
+db::ExternalTable readXlsSheetInProcess(const QString& path, const QString& sheet,
+                                        const db::ColumnFilter& wanted) {
     const QString shown = QDir::toNativeSeparators(path);
-    const db::DbError unreadable(
-        QStringLiteral("无法读取Excel文件“%1”：文件已损坏或不是Excel 97-2003工作簿。").arg(shown));
-    int fds[2];
-    if (::pipe(fds) != 0)
-        throw unreadable;
-    const pid_t child = ::fork();
-    if (child < 0) {
-        ::close(fds[0]);
-        ::close(fds[1]);
-        throw unreadable;
+    QByteArray bytes;
+    {
+        QFile file(path);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
     }
-    if (child == 0) {
-        ::close(fds[0]);
-        readInChild(fds[1], path, sheet, wanted);
+    const QByteArray stream = workbookStream(bytes);
+    // The workbook's own records first; FreeXL for what they do not cover
+    // (older BIFF versions, a structure read differently).
+    if (const BiffSheet own = readBiffSheet(stream, sheet);
+        own.readable && !own.sheetNames.isEmpty()) {
+        if (!own.found)
+            throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
+        for (const auto& [r, row] : own.cells)
+            if (!row.empty() && row.rbegin()->first >= kMaxColumns)
+                throw tooWide(shown, sheet);
+        return tableFromCells(own.cells, wanted);
     }
-    ::close(fds[1]);
-    QByteArray in;
-    bool timedOut = false;
-    for (;;) {
-        pollfd p{fds[0], POLLIN, 0};
-        const int ready = ::poll(&p, 1, kReadTimeoutMs);
-        if (ready < 0 && errno == EINTR)
-            continue;
-        if (ready <= 0) {
-            timedOut = true;
-            break;
-        }
-        char buf[65536];
-        const ssize_t n = ::read(fds[0], buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        in.append(buf, n);
-    }
-    ::close(fds[0]);
-    if (timedOut)
-        ::kill(child, SIGKILL);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (timedOut || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
-        throw unreadable;
-
-    Reader reader(in);
-    const auto kind = reader.take<char>();
-    if (kind == 1) {
-        const QString message = reader.text();
-        if (reader.ok())
-            throw db::DbError(message);
-        throw unreadable;
-    }
-    db::ExternalTable table;
-    const auto columns = reader.take<quint32>();
-    for (quint32 c = 0; c < columns && reader.ok(); ++c)
-        table.columns.append(reader.text());
-    const auto rows = reader.take<quint64>();
-    // Every row takes its number and each cell at least its tag byte, which
-    // bounds the row count.
-    if (kind != 0 || !reader.ok() || rows > quint64(in.size()) / (quint64(columns) + 8))
-        throw unreadable;
-    table.rows.reserve(size_t(rows));
-    table.rowNumbers.reserve(size_t(rows));
-    for (quint64 r = 0; r < rows && reader.ok(); ++r) {
-        table.rowNumbers.push_back(reader.take<qint64>());
-        QList<QVariant> row(columns);
-        for (quint32 c = 0; c < columns && reader.ok(); ++c) {
-            switch (reader.take<char>()) {
-            case kNull:
-                break;
-            case kInt:
-                row[c] = QVariant(reader.take<qlonglong>());
-                break;
-            case kDouble:
-                row[c] = QVariant(reader.take<double>());
-                break;
-            case kText:
-                row[c] = QVariant(reader.text());
-                break;
-            default:
-                throw unreadable;
-            }
-        }
-        table.rows.push_back(std::move(row));
-    }
-    if (!reader.ok() || !reader.atEnd())
-        throw unreadable;
-    return table;
+    if (!freexlMayOpen(bytes))
+        throw db::DbError(QStringLiteral("无法读取Excel文件“%1”：文件的目录已损坏。").arg(shown));
+    return readWithFreeXl(path, shown, stream, sheet, wanted);
 }
-#endif
 
 } // namespace tolvi

@@ -1,5 +1,6 @@
 #pragma once
-// One sheet of an Excel 97-2003 workbook, read with FreeXL.
+// One sheet of an Excel 97-2003 workbook, read in this process: the
+// workbook's own BIFF8 records, FreeXL for the rest.
 
 #include "data/db/Connection.h"
 
@@ -13,7 +14,9 @@ namespace tolvi {
 // as "yyyy-mm-dd[ hh:mm:ss]". Rows without any value are left out. Throws
 // DbError when the file cannot be read or has no such sheet.
 // Cells of columns that wanted rejects come back empty.
-db::ExternalTable readXlsSheet(const QString& path, const QString& sheet,
-                               const db::ColumnFilter& wanted = {});
+// A damaged file can still make FreeXL fault: the import calls this only in
+// the reader process (XlsReaderProcess.h).
+db::ExternalTable readXlsSheetInProcess(const QString& path, const QString& sheet,
+                                        const db::ColumnFilter& wanted = {});
 
 } // namespace tolvi

@@ -5,7 +5,9 @@
 # Leak checking is off: Qt, fontconfig and the GL/offscreen plugins keep
 # process-lifetime allocations that LeakSanitizer reports as leaks, which drown
 # any real finding. Every other ASan check and every UBSan check stays on, and
-# the first UBSan report stops the test that raised it.
+# the first UBSan report stops the test that raised it. A report in any test's
+# output fails the run even when the test passed, since a process a test
+# starts may be muted; the .xls reader process aborts its parent itself.
 #
 # app.aux embeds QtWebEngine, whose Chromium frees some objects through a
 # base-class pointer of another size (new-delete-type-mismatch inside
@@ -23,13 +25,21 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 status=0
-ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^app\.aux$' || status=$?
+junit="$(cd "$dir" && pwd)/sanitize-junit.xml"
+ctest --test-dir "$dir" --output-on-failure -j"$jobs" -E '^app\.aux$' \
+    --output-junit "$junit" --test-output-size-passed 50000000 || status=$?
+reports='ERROR: [A-Za-z]*Sanitizer|runtime error:|WARNING: ThreadSanitizer'
+if grep -qE "$reports" "$junit"; then
+    echo "sanitizer reports in the output of passing tests:"
+    grep -nE "$reports" "$junit"
+    status=1
+fi
 if [ -x "$dir/tests/tst_app_aux" ]; then
     echo "app.aux (new_delete_type_mismatch=0):"
     (cd "$dir/tests" &&
         ASAN_OPTIONS=detect_leaks=0:new_delete_type_mismatch=0 QTWEBENGINE_DISABLE_SANDBOX=1 \
             QTWEBENGINE_CHROMIUM_FLAGS="--disable-gpu --no-sandbox" ./tst_app_aux >aux.log 2>&1 &&
-        echo "app.aux passed") || { status=1; cat "$dir/tests/aux.log"; }
+        ! grep -qE "$reports" aux.log && echo "app.aux passed") || { status=1; cat "$dir/tests/aux.log"; }
 fi
 echo "sanitize.sh: $(($(date +%s) - start)) s"
 exit $status
