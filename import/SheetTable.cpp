@@ -2,24 +2,57 @@
 
 #include "import/CsvTable.h"
 
+#include <algorithm>
+
 namespace tolvi {
 
-db::ExternalTable tableFromCells(const SheetCells& cells, const db::ColumnFilter& wanted) {
+void SheetCells::set(qint64 row, int column, const QVariant& value) {
+    if (column < 0)
+        return;
+    columns_ = std::max(columns_, column + 1);
+    Row* target = nullptr;
+    if (!rows_.empty() && rows_.back().number == row) {
+        target = &rows_.back();
+    } else if (const auto it = index_.constFind(row); it != index_.constEnd()) {
+        target = &rows_[*it];
+    } else {
+        ordered_ = ordered_ && (rows_.empty() || rows_.back().number < row);
+        index_.insert(row, rows_.size());
+        rows_.push_back({row, {}});
+        target = &rows_.back();
+        // Rows are mostly as wide as the widest so far.
+        target->cells.reserve(columns_);
+    }
+    if (target->cells.size() <= column)
+        target->cells.resize(column + 1);
+    target->cells[column] = value;
+}
+
+QVariant SheetCells::value(qint64 row, int column) const {
+    const auto it = index_.constFind(row);
+    if (it == index_.constEnd() || column < 0)
+        return {};
+    return rows_[*it].cells.value(column);
+}
+
+db::ExternalTable tableFromCells(SheetCells cells, const db::ColumnFilter& wanted) {
     db::ExternalTable table;
-    int columns = 0;
-    for (const auto& [r, row] : cells)
-        if (!row.empty())
-            columns = std::max(columns, row.rbegin()->first + 1);
+    const int columns = cells.columns_;
     if (columns == 0)
         return table;
-    const auto titles = cells.find(1);
+    std::vector<SheetCells::Row>& rows = cells.rows_;
+    if (!cells.ordered_)
+        std::sort(rows.begin(), rows.end(), [](const SheetCells::Row& a, const SheetCells::Row& b) {
+            return a.number < b.number;
+        });
+    const auto titles = std::find_if(rows.begin(), rows.end(),
+                                     [](const SheetCells::Row& r) { return r.number == 1; });
     for (int c = 0; c < columns; ++c) {
         QString title;
-        if (titles != cells.end())
-            if (const auto it = titles->second.find(c); it != titles->second.end())
-                title = it->second.typeId() == QMetaType::QString
-                            ? unwrapShopCell(it->second.toString())
-                            : it->second.toString();
+        if (titles != rows.end() && c < titles->cells.size()) {
+            const QVariant& v = titles->cells.at(c);
+            title = v.typeId() == QMetaType::QString ? unwrapShopCell(v.toString()) : v.toString();
+        }
         table.columns.append(title);
     }
     std::vector<bool> read(size_t(columns), true);
@@ -30,32 +63,38 @@ db::ExternalTable tableFromCells(const SheetCells& cells, const db::ColumnFilter
         if (!any)
             read.assign(size_t(columns), true);
     }
-    for (const auto& [r, rowCells] : cells) {
-        if (r == 1)
+    table.rows.reserve(rows.size());
+    table.rowNumbers.reserve(rows.size());
+    for (SheetCells::Row& row : rows) {
+        if (row.number == 1)
             continue;
-        QList<QVariant> values(columns);
+        // The row's own list becomes the table's row, cleared where nothing is read.
+        QList<QVariant>& values = row.cells;
+        values.resize(columns);
         bool any = false;
-        for (const auto& [c, value] : rowCells) {
-            if (value.isNull() || c < 0 || c >= columns)
+        for (int c = 0; c < columns; ++c) {
+            QVariant& value = values[c];
+            if (value.isNull())
                 continue;
             if (value.typeId() == QMetaType::QString) {
                 const QString text = value.toString();
-                if (text.isEmpty())
+                if (text.isEmpty()) {
+                    value = QVariant();
                     continue;
+                }
                 any = true;
-                if (read[size_t(c)])
-                    values[c] = unwrapShopCell(text);
+                value = read[size_t(c)] ? QVariant(unwrapShopCell(text)) : QVariant();
                 continue;
             }
             // A row counts as empty only if every cell is, read or not.
             any = true;
-            if (read[size_t(c)])
-                values[c] = value;
+            if (!read[size_t(c)])
+                value = QVariant();
         }
         if (!any)
             continue;
         table.rows.push_back(std::move(values));
-        table.rowNumbers.push_back(r);
+        table.rowNumbers.push_back(row.number);
     }
     return table;
 }

@@ -90,11 +90,10 @@ db::ExternalTable readInThisProcess(const QString& path, const QString& sheet,
     }
     // The workbook's own records first; FreeXL for what they do not cover
     // (older BIFF versions, a structure read differently).
-    if (const BiffSheet own = readBiffSheet(stream, sheet);
-        own.readable && !own.sheetNames.isEmpty()) {
+    if (BiffSheet own = readBiffSheet(stream, sheet); own.readable && !own.sheetNames.isEmpty()) {
         if (!own.found)
             throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
-        return tableFromCells(own.cells, wanted);
+        return tableFromCells(std::move(own.cells), wanted);
     }
     Workbook book;
     if (freexl_open(QFile::encodeName(path).constData(), &book.handle) != FREEXL_OK)

@@ -20,12 +20,19 @@ constexpr qint64 kMaxPartBytes = qint64(512) << 20;
 constexpr int kMaxColumns = 16384;
 constexpr qint64 kMaxRows = 1048576;
 
-QString attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
-    // Prefixes differ between writers (r:id, ns1:id); the local name decides.
-    for (const QXmlStreamAttribute& a : xml.attributes())
+// Prefixes differ between writers (r:id, ns1:id); the local name decides.
+// The view lives as long as attributes.
+QStringView attributeIn(const QXmlStreamAttributes& attributes, QLatin1StringView name) {
+    for (const QXmlStreamAttribute& a : attributes)
         if (a.name() == name)
-            return a.value().toString();
+            return a.value();
     return {};
+}
+
+QString attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
+    // Held const: iterating the returned list itself would copy it.
+    const QXmlStreamAttributes attributes = xml.attributes();
+    return attributeIn(attributes, name).toString();
 }
 
 // "_x000D_" stands for a character XML cannot hold (OOXML's escape).
@@ -200,6 +207,23 @@ QList<bool> readDateStyles(const QByteArray& bytes, const QString& shown) {
     return dateStyles;
 }
 
+// A cell's t attribute; anything else is a number.
+enum class CellType { Number, Shared, Inline, Text, Boolean, Error };
+
+CellType cellType(QStringView t) {
+    if (t == QLatin1String("s"))
+        return CellType::Shared;
+    if (t == QLatin1String("inlineStr"))
+        return CellType::Inline;
+    if (t == QLatin1String("str") || t == QLatin1String("d"))
+        return CellType::Text;
+    if (t == QLatin1String("b"))
+        return CellType::Boolean;
+    if (t == QLatin1String("e"))
+        return CellType::Error;
+    return CellType::Number;
+}
+
 QVariant numberCell(const QString& text, bool date, bool date1904) {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
@@ -247,12 +271,18 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
         }
         if (xml.name() != QLatin1String("c"))
             continue;
-        const int c = columnOf(attribute(xml, QLatin1String("r")));
-        column = c >= 0 ? c : column + 1;
-        if (column >= kMaxColumns || row <= 0)
-            continue;
-        const QString type = attribute(xml, QLatin1String("t"));
-        const int style = attribute(xml, QLatin1String("s")).toInt();
+        CellType type = CellType::Number;
+        int style = 0;
+        {
+            // Read before the next token, so that the reader keeps its list unshared.
+            const QXmlStreamAttributes attributes = xml.attributes();
+            const int c = columnOf(attributeIn(attributes, QLatin1String("r")));
+            column = c >= 0 ? c : column + 1;
+            if (column >= kMaxColumns || row <= 0)
+                continue;
+            type = cellType(attributeIn(attributes, QLatin1String("t")));
+            style = attributeIn(attributes, QLatin1String("s")).toInt();
+        }
         QString v;
         bool haveV = false;
         QString inlineText;
@@ -275,29 +305,36 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
         if (!haveV)
             continue;
         QVariant value;
-        if (type == QLatin1String("s")) {
+        switch (type) {
+        case CellType::Shared: {
             bool ok = false;
             const int index = v.trimmed().toInt(&ok);
             if (ok && index >= 0 && index < shared.size())
                 value = shared.at(index);
-        } else if (type == QLatin1String("inlineStr")) {
+            break;
+        }
+        case CellType::Inline:
             value = inlineText;
-        } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
+            break;
+        case CellType::Text:
             value = unescapeOoxml(v);
-        } else if (type == QLatin1String("b")) {
+            break;
+        case CellType::Boolean:
             value = QVariant(qlonglong(v.trimmed() == QLatin1String("1") ? 1 : 0));
-        } else if (type == QLatin1String("e")) {
+            break;
+        case CellType::Error:
             continue; // an error reads as empty
-        } else {
+        case CellType::Number:
             value = numberCell(v, style >= 0 && style < dateStyles.size() && dateStyles.at(style),
                                book.date1904);
+            break;
         }
         if (value.isNull())
             continue;
-        cells[row][column] = value;
+        cells.set(row, column, value);
     }
     checkXml(xml, shown);
-    return tableFromCells(cells, wanted);
+    return tableFromCells(std::move(cells), wanted);
 }
 
 db::ExternalTable readXlsxSheet(const QString& path, const QString& sheet,
