@@ -2,6 +2,7 @@
 
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
+#include "import/PlainXmlReader.h"
 #include "import/SheetDates.h"
 #include "import/SheetTable.h"
 
@@ -59,7 +60,7 @@ QString unescapeOoxml(const QString& text) {
 
 // The text of an <si> or <is>: its <t>, or the <t> of its runs, without the
 // phonetic guide (<rPh>).
-QString richText(QXmlStreamReader& xml) {
+template <typename Xml> QString richText(Xml& xml) {
     const QString end = xml.name().toString();
     QString text;
     int phonetic = 0;
@@ -168,14 +169,23 @@ Workbook readWorkbook(const std::function<QByteArray(const QString&)>& part, con
     return book;
 }
 
-QStringList readSharedStrings(const QByteArray& bytes, const QString& shown) {
+template <typename Xml> QStringList sharedStringsFrom(Xml& xml) {
     QStringList strings;
-    QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             strings.append(richText(xml));
     }
+    return strings;
+}
+
+QStringList readSharedStrings(const QByteArray& bytes, const QString& shown) {
+    PlainXmlReader plain(bytes);
+    QStringList strings = sharedStringsFrom(plain);
+    if (!plain.unsupported())
+        return strings;
+    QXmlStreamReader xml(bytes);
+    strings = sharedStringsFrom(xml);
     checkXml(xml, shown);
     return strings;
 }
@@ -239,22 +249,22 @@ QVariant numberCell(const QString& text, bool date, bool date1904) {
     return QVariant(d);
 }
 
-} // namespace
+// Calls f with a lookup of the current start element's attributes by local
+// name; QXmlStreamReader's list is let go before the next token, so that the
+// reader need not copy it.
+template <typename F> auto withAttributes(const QXmlStreamReader& xml, F f) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    return f([&](QLatin1StringView name) { return attributeIn(attributes, name); });
+}
 
-db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>& part,
-                                const QString& shown, const QString& sheet,
-                                const db::ColumnFilter& wanted) {
-    const Workbook book = readWorkbook(part, shown, sheet);
-    const QStringList shared = readSharedStrings(part(book.sharedStringsPart), shown);
-    const QList<bool> dateStyles = readDateStyles(part(book.stylesPart), shown);
-    const QByteArray sheetBytes = part(book.sheetPart);
-    if (sheetBytes.isEmpty())
-        throw db::DbError(
-            QStringLiteral("无法读取Excel文件“%1”的工作表“%2”：文件已损坏。").arg(shown, sheet));
+template <typename F> auto withAttributes(const PlainXmlReader& xml, F f) {
+    return f([&](QLatin1StringView name) { return xml.attribute(name); });
+}
 
-    // Cells by row number, each row's cells by column; rows may be missing.
-    SheetCells cells;
-    QXmlStreamReader xml(sheetBytes);
+// The cells of a sheet part by row number and column; rows may be missing.
+template <typename Xml>
+void readSheetCells(Xml& xml, const QStringList& shared, const QList<bool>& dateStyles,
+                    bool date1904, SheetCells* cells) {
     qint64 row = 0;
     int column = -1;
     while (!xml.atEnd()) {
@@ -262,7 +272,9 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const qint64 r = attribute(xml, QLatin1String("r")).toLongLong();
+            const qint64 r = withAttributes(xml, [](const auto& attribute) {
+                return attribute(QLatin1String("r")).toLongLong();
+            });
             row = r > 0 ? r : row + 1;
             column = -1;
             if (row > kMaxRows)
@@ -273,16 +285,17 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
             continue;
         CellType type = CellType::Number;
         int style = 0;
-        {
-            // Read before the next token, so that the reader keeps its list unshared.
-            const QXmlStreamAttributes attributes = xml.attributes();
-            const int c = columnOf(attributeIn(attributes, QLatin1String("r")));
+        const bool inSheet = withAttributes(xml, [&](const auto& attribute) {
+            const int c = columnOf(attribute(QLatin1String("r")));
             column = c >= 0 ? c : column + 1;
             if (column >= kMaxColumns || row <= 0)
-                continue;
-            type = cellType(attributeIn(attributes, QLatin1String("t")));
-            style = attributeIn(attributes, QLatin1String("s")).toInt();
-        }
+                return false;
+            type = cellType(attribute(QLatin1String("t")));
+            style = attribute(QLatin1String("s")).toInt();
+            return true;
+        });
+        if (!inSheet)
+            continue;
         QString v;
         bool haveV = false;
         QString inlineText;
@@ -326,14 +339,37 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
             continue; // an error reads as empty
         case CellType::Number:
             value = numberCell(v, style >= 0 && style < dateStyles.size() && dateStyles.at(style),
-                               book.date1904);
+                               date1904);
             break;
         }
         if (value.isNull())
             continue;
-        cells.set(row, column, value);
+        cells->set(row, column, value);
     }
-    checkXml(xml, shown);
+}
+
+} // namespace
+
+db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>& part,
+                                const QString& shown, const QString& sheet,
+                                const db::ColumnFilter& wanted) {
+    const Workbook book = readWorkbook(part, shown, sheet);
+    const QStringList shared = readSharedStrings(part(book.sharedStringsPart), shown);
+    const QList<bool> dateStyles = readDateStyles(part(book.stylesPart), shown);
+    const QByteArray sheetBytes = part(book.sheetPart);
+    if (sheetBytes.isEmpty())
+        throw db::DbError(
+            QStringLiteral("无法读取Excel文件“%1”的工作表“%2”：文件已损坏。").arg(shown, sheet));
+
+    SheetCells cells;
+    PlainXmlReader plain(sheetBytes);
+    readSheetCells(plain, shared, dateStyles, book.date1904, &cells);
+    if (plain.unsupported()) {
+        cells = SheetCells();
+        QXmlStreamReader xml(sheetBytes);
+        readSheetCells(xml, shared, dateStyles, book.date1904, &cells);
+        checkXml(xml, shown);
+    }
     return tableFromCells(std::move(cells), wanted);
 }
 
