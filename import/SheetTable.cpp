@@ -17,22 +17,33 @@ void SheetCells::set(qint64 row, int column, const QVariant& value) {
         target = &rows_[*it];
     } else {
         ordered_ = ordered_ && (rows_.empty() || rows_.back().number < row);
+        const size_t hint = rows_.empty() ? 0 : rows_.back().cells.size();
         index_.insert(row, rows_.size());
         rows_.push_back({row, {}});
         target = &rows_.back();
-        // Rows are mostly as wide as the widest so far.
-        target->cells.reserve(columns_);
+        target->cells.reserve(hint); // rows are mostly alike
     }
-    if (target->cells.size() <= column)
-        target->cells.resize(column + 1);
-    target->cells[column] = value;
+    auto& cells = target->cells;
+    if (cells.empty() || cells.back().first < column) {
+        cells.emplace_back(column, value);
+        return;
+    }
+    const auto at = std::lower_bound(cells.begin(), cells.end(), column,
+                                     [](const auto& cell, int c) { return cell.first < c; });
+    if (at != cells.end() && at->first == column)
+        at->second = value;
+    else
+        cells.emplace(at, column, value);
 }
 
 QVariant SheetCells::value(qint64 row, int column) const {
     const auto it = index_.constFind(row);
-    if (it == index_.constEnd() || column < 0)
+    if (it == index_.constEnd())
         return {};
-    return rows_[*it].cells.value(column);
+    for (const auto& [c, v] : rows_[*it].cells)
+        if (c == column)
+            return v;
+    return {};
 }
 
 db::ExternalTable tableFromCells(SheetCells cells, const db::ColumnFilter& wanted) {
@@ -47,14 +58,12 @@ db::ExternalTable tableFromCells(SheetCells cells, const db::ColumnFilter& wante
         });
     const auto titles = std::find_if(rows.begin(), rows.end(),
                                      [](const SheetCells::Row& r) { return r.number == 1; });
-    for (int c = 0; c < columns; ++c) {
-        QString title;
-        if (titles != rows.end() && c < titles->cells.size()) {
-            const QVariant& v = titles->cells.at(c);
-            title = v.typeId() == QMetaType::QString ? unwrapShopCell(v.toString()) : v.toString();
-        }
-        table.columns.append(title);
-    }
+    table.columns.resize(columns);
+    if (titles != rows.end())
+        for (const auto& [c, v] : titles->cells)
+            if (!v.isNull())
+                table.columns[c] =
+                    v.typeId() == QMetaType::QString ? unwrapShopCell(v.toString()) : v.toString();
     std::vector<bool> read(size_t(columns), true);
     if (wanted) {
         bool any = false;
@@ -65,31 +74,31 @@ db::ExternalTable tableFromCells(SheetCells cells, const db::ColumnFilter& wante
     }
     table.rows.reserve(rows.size());
     table.rowNumbers.reserve(rows.size());
-    for (SheetCells::Row& row : rows) {
+    for (const SheetCells::Row& row : rows) {
         if (row.number == 1)
             continue;
-        // The row's own list becomes the table's row, cleared where nothing is read.
-        QList<QVariant>& values = row.cells;
-        values.resize(columns);
+        QList<QVariant> values;
         bool any = false;
-        for (int c = 0; c < columns; ++c) {
-            QVariant& value = values[c];
+        for (const auto& [c, value] : row.cells) {
             if (value.isNull())
                 continue;
             if (value.typeId() == QMetaType::QString) {
                 const QString text = value.toString();
-                if (text.isEmpty()) {
-                    value = QVariant();
+                if (text.isEmpty())
                     continue;
-                }
                 any = true;
-                value = read[size_t(c)] ? QVariant(unwrapShopCell(text)) : QVariant();
+                if (values.isEmpty())
+                    values.resize(columns);
+                if (read[size_t(c)])
+                    values[c] = unwrapShopCell(text);
                 continue;
             }
             // A row counts as empty only if every cell is, read or not.
             any = true;
-            if (!read[size_t(c)])
-                value = QVariant();
+            if (values.isEmpty())
+                values.resize(columns);
+            if (read[size_t(c)])
+                values[c] = value;
         }
         if (!any)
             continue;

@@ -11,8 +11,10 @@
 namespace tolvi {
 
 // Cells by row number (1 = the title row) and column (0-based). Workbooks
-// store their rows in order, so each row is kept as a list as it comes;
-// rows out of order are put in order when the table is built.
+// store their rows and cells in order, so each row is kept as a list of its
+// cells as they come; rows out of order are put in order when the table is
+// built. Only rows with a value become full-width rows, so that a sheet of
+// far-flung empty cells stays small.
 class SheetCells {
 public:
     // A later value for the same cell replaces the earlier one; a null value
@@ -24,7 +26,7 @@ public:
 private:
     struct Row {
         qint64 number = 0;
-        QList<QVariant> cells;
+        std::vector<std::pair<int, QVariant>> cells; // by column
     };
     std::vector<Row> rows_;
     QHash<qint64, size_t> index_; // row number to its place in rows_

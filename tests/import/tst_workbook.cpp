@@ -258,13 +258,17 @@ void TestWorkbook::sheetCellsBecomeTable() {
     cells.set(5, 1, 2.5);
     cells.set(5, 3, QVariant()); // widens the table, holds nothing
     cells.set(6, 0, qlonglong(1));
+    cells.set(7, 2, QStringLiteral("先"));
+    cells.set(7, 0, QStringLiteral("左"));
+    cells.set(7, 2, QStringLiteral("右")); // a cell again, after one left of it
     const db::ExternalTable all = tableFromCells(cells, {});
     QCOMPARE(all.columns, (QStringList{QStringLiteral("订单编号"), QStringLiteral("备注"),
                                        QString(), QString()}));
-    QCOMPARE(all.rowNumbers, (std::vector<qint64>{2, 3, 5, 6}));
+    QCOMPARE(all.rowNumbers, (std::vector<qint64>{2, 3, 5, 6, 7}));
     QCOMPARE(all.rows[0], (QList<QVariant>{QStringLiteral("0123"), {}, {}, {}}));
     QCOMPARE(all.rows[1], (QList<QVariant>{{}, QStringLiteral("后来"), {}, {}}));
     QCOMPARE(all.rows[2], (QList<QVariant>{{}, 2.5, {}, {}}));
+    QCOMPARE(all.rows[4], (QList<QVariant>{QStringLiteral("左"), {}, QStringLiteral("右"), {}}));
 
     // A row whose only value lies in a column not read still counts.
     const db::ExternalTable first =
