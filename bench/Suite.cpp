@@ -320,7 +320,8 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
         writeOrderCsv(csv, orders);
         const QString importMdb = d.filePath(QStringLiteral("import.mdb"));
         const QString rawMdb = d.filePath(QStringLiteral("raw.mdb"));
-        const int importRuns = std::max(1, runs / 2);
+        // Every run: on shared cores two runs were too few for a steady median.
+        const int importRuns = runs;
         const double rawInsert = timeRawInsert(orders, templ, rawMdb, importRuns);
         table->add({QStringLiteral("import csv"), n,
                     timeImport(csv, templ, importMdb, importRuns, n, platform), rawInsert});
