@@ -23,7 +23,9 @@ public:
     int previewPages() const { return previewPages_; }
     QPageLayout lastLayout() const { return lastLayout_; }
 
-    void warning(QWidget*, const QString&, const QString&) override {}
+    // The import reports success and failure alike as a warning.
+    void warning(QWidget*, const QString& text, const QString&) override { lastWarning_ = text; }
+    QString lastWarning() const { return lastWarning_; }
     void information(QWidget*, const QString&, const QString&) override {}
     void error(QWidget*, const QString& text) override;
     tolvi::MsgButton question(QWidget*, const QString&, const QString&, tolvi::MsgButtons buttons,
@@ -53,6 +55,7 @@ private:
     int previewPages_ = 0;
     QPageLayout lastLayout_;
     QStringList errors_;
+    QString lastWarning_;
 };
 
 // Installs a new BenchPlatform and returns it.

@@ -1,9 +1,12 @@
 #include "Orders.h"
 
 #include <QFile>
+#include <QHash>
 #include <QProcess>
 #include <QStringList>
 #include <QTextStream>
+#include <quazip.h>
+#include <quazipfile.h>
 #include <random>
 #include <sqlcipher/sqlite3.h>
 #include <stdexcept>
@@ -76,35 +79,53 @@ const QStringList& reportTitles() {
     return titles;
 }
 
-QStringList reportRow(const Order& o) {
+// The report's cells as the shop shows them, before the CSV's quoting.
+QStringList reportCells(const Order& o) {
     const QString amount = QString::number(o.amount, 'f', 2);
-    return {QStringLiteral("=\"") + o.orderNo + QLatin1Char('"'),
-            csvField(o.member),
-            csvField(o.member + QStringLiteral("@example.com")),
-            csvField(amount),
-            csvField(QStringLiteral("0.00")),
-            csvField(QStringLiteral("0")),
-            csvField(amount),
-            csvField(QStringLiteral("0")),
-            csvField(amount),
-            csvField(QStringLiteral("0")),
-            csvField(QString::fromUtf8("买家已付款，等待卖家发货")),
-            csvField(o.message),
-            csvField(o.name),
-            csvField(o.address),
-            csvField(QString::fromUtf8("快递")),
-            csvField(QString()),
-            QLatin1Char('\'') + o.mobile,
-            csvField(o.paid),
-            csvField(o.paid),
-            csvField(o.goods),
-            csvField(QStringLiteral("1")),
-            csvField(QString()),
-            csvField(QString()),
-            csvField(QString()),
-            csvField(QString::number(o.quantity)),
-            csvField(QStringLiteral("0")),
-            csvField(QString::fromUtf8("布林小店"))};
+    return {o.orderNo,
+            o.member,
+            o.member + QStringLiteral("@example.com"),
+            amount,
+            QStringLiteral("0.00"),
+            QStringLiteral("0"),
+            amount,
+            QStringLiteral("0"),
+            amount,
+            QStringLiteral("0"),
+            QString::fromUtf8("买家已付款，等待卖家发货"),
+            o.message,
+            o.name,
+            o.address,
+            QString::fromUtf8("快递"),
+            QString(),
+            o.mobile,
+            o.paid,
+            o.paid,
+            o.goods,
+            QStringLiteral("1"),
+            QString(),
+            QString(),
+            QString(),
+            QString::number(o.quantity),
+            QStringLiteral("0"),
+            QString::fromUtf8("布林小店")};
+}
+
+constexpr int kOrderNoColumn = 0;
+constexpr int kMobileColumn = 16;
+
+// The CSV wraps the order number as a formula and the mobile as text.
+QStringList reportRow(const Order& o) {
+    QStringList fields = reportCells(o);
+    for (int c = 0; c < fields.size(); ++c) {
+        if (c == kOrderNoColumn)
+            fields[c] = QStringLiteral("=\"") + fields[c] + QLatin1Char('"');
+        else if (c == kMobileColumn)
+            fields[c] = QLatin1Char('\'') + fields[c];
+        else
+            fields[c] = csvField(fields[c]);
+    }
+    return fields;
 }
 
 } // namespace
@@ -237,6 +258,91 @@ book.save(dst)
             {QStringLiteral("-c"), QString::fromUtf8(script), csvPath, path});
     return p.waitForFinished(600000) && p.exitStatus() == QProcess::NormalExit &&
            p.exitCode() == 0 && QFile::exists(path);
+}
+
+void writeOrderXlsx(const QString& path, const std::vector<Order>& orders) {
+    // As a spreadsheet program saves the report: shared strings, numbers for
+    // the amount and the count, empty cells left out. Written with QuaZip:
+    // libxlsxwriter's zip calls resolve to QuaZip's in a process with both.
+    const QStringList& titles = reportTitles();
+    std::vector<bool> numeric;
+    for (const QString& t : titles)
+        numeric.push_back(t == QString::fromUtf8("买家实际支付金额") ||
+                          t == QString::fromUtf8("宝贝总数量"));
+    QHash<QString, int> index;
+    QStringList shared;
+    const auto sharedIndex = [&](const QString& text) {
+        const auto it = index.constFind(text);
+        if (it != index.constEnd())
+            return *it;
+        shared.append(text);
+        return *index.insert(text, int(shared.size() - 1));
+    };
+    const auto columnName = [](int c) {
+        QString name;
+        for (++c; c > 0; c = (c - 1) / 26)
+            name.prepend(QChar(u'A' + (c - 1) % 26));
+        return name;
+    };
+    QByteArray sheet = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<worksheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><sheetData>)";
+    const auto addRow = [&](int row, const QStringList& cells, bool titleRow) {
+        sheet += "<row r=\"" + QByteArray::number(row) + "\">";
+        for (int c = 0; c < cells.size(); ++c) {
+            if (cells[c].isEmpty())
+                continue;
+            const QByteArray ref = (columnName(c) + QString::number(row)).toLatin1();
+            if (!titleRow && numeric[size_t(c)])
+                sheet += "<c r=\"" + ref + "\"><v>" + cells[c].toLatin1() + "</v></c>";
+            else
+                sheet += "<c r=\"" + ref + "\" t=\"s\"><v>" +
+                         QByteArray::number(sharedIndex(cells[c])) + "</v></c>";
+        }
+        sheet += "</row>";
+    };
+    addRow(1, titles, true);
+    int row = 2;
+    for (const Order& o : orders)
+        addRow(row++, reportCells(o), false);
+    sheet += "</sheetData></worksheet>";
+    QByteArray strings = R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<sst xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main">)";
+    for (const QString& t : shared)
+        strings += "<si><t>" + t.toHtmlEscaped().toUtf8() + "</t></si>";
+    strings += "</sst>";
+
+    const std::pair<const char*, QByteArray> parts[] = {
+        {"[Content_Types].xml",
+         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types"><Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/><Default Extension="xml" ContentType="application/xml"/><Override PartName="/xl/workbook.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml"/><Override PartName="/xl/worksheets/sheet1.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml"/><Override PartName="/xl/sharedStrings.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml"/><Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/></Types>)"},
+        {"_rels/.rels",
+         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/></Relationships>)"},
+        {"xl/workbook.xml",
+         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<workbook xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main" xmlns:r="http://schemas.openxmlformats.org/officeDocument/2006/relationships"><sheets><sheet name="brimvale" sheetId="1" r:id="rId1"/></sheets></workbook>)"},
+        {"xl/_rels/workbook.xml.rels",
+         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships"><Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet" Target="worksheets/sheet1.xml"/><Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings" Target="sharedStrings.xml"/><Relationship Id="rId3" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/></Relationships>)"},
+        {"xl/styles.xml",
+         R"(<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
+<styleSheet xmlns="http://schemas.openxmlformats.org/spreadsheetml/2006/main"><cellXfs count="1"><xf numFmtId="0"/></cellXfs></styleSheet>)"},
+        {"xl/worksheets/sheet1.xml", sheet},
+        {"xl/sharedStrings.xml", strings},
+    };
+    QuaZip zip(path);
+    if (!zip.open(QuaZip::mdCreate))
+        throw std::runtime_error("cannot write the order workbook");
+    for (const auto& [name, bytes] : parts) {
+        QuaZipFile file(&zip);
+        if (!file.open(QIODevice::WriteOnly, QuaZipNewInfo(QString::fromLatin1(name))) ||
+            file.write(bytes) != bytes.size())
+            throw std::runtime_error("cannot write the order workbook");
+        file.close();
+    }
+    zip.close();
+    if (zip.getZipError() != 0)
+        throw std::runtime_error("cannot write the order workbook");
 }
 
 } // namespace bench

@@ -28,10 +28,11 @@ std::vector<Order> generateOrders(int count, unsigned seed = 20130706u);
 // Fills table data of the encrypted database at path (one transaction).
 void insertOrders(const QString& dbPath, const QString& password, const std::vector<Order>& orders);
 
-// The shop's order report with its titles: as CSV (UTF-8 with BOM), and as an
+// The shop's order report with its titles: as CSV (UTF-8 with BOM), as an
 // Excel 97 workbook with the sheet "brimvale" (written by python3-xlwt; false
-// when that is missing).
+// when that is missing), and as an .xlsx workbook with that sheet.
 void writeOrderCsv(const QString& path, const std::vector<Order>& orders);
 bool writeOrderXls(const QString& path, const QString& csvPath);
+void writeOrderXlsx(const QString& path, const std::vector<Order>& orders);
 
 } // namespace bench

@@ -76,7 +76,8 @@ double timeImport(const QString& source, const QString& templ, const QString& ta
     check.openFile(target, tolvi::kDatabasePassword);
     const auto count = check.select(QStringLiteral("select count(*) from data")).rows;
     if (count.empty() || count.front().values.value(0).toInt() != expected)
-        throw std::runtime_error("the import did not store every order");
+        throw std::runtime_error("the import did not store every order: " +
+                                 platform->lastWarning().toStdString());
     return ms;
 }
 
@@ -323,7 +324,8 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
         writeOrderCsv(csv, orders);
         const QString importMdb = d.filePath(QStringLiteral("import.mdb"));
         const QString rawMdb = d.filePath(QStringLiteral("raw.mdb"));
-        const int importRuns = std::max(1, runs / 2);
+        // Every run: on shared cores two runs were too few for a steady median.
+        const int importRuns = runs;
         const double rawInsert = timeRawInsert(orders, templ, rawMdb, importRuns);
         table->add({QStringLiteral("import csv"), n,
                     timeImport(csv, templ, importMdb, importRuns, n, platform), rawInsert});
@@ -336,6 +338,10 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
                 std::fprintf(stderr,
                              "  import xls skipped: /usr/bin/python3 with xlwt is missing\n");
         }
+        const QString xlsx = d.filePath(QStringLiteral("orders.xlsx"));
+        writeOrderXlsx(xlsx, orders);
+        table->add({QStringLiteral("import xlsx"), n,
+                    timeImport(xlsx, templ, importMdb, importRuns, n, platform), rawInsert});
     }
 }
 

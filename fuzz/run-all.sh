@@ -14,7 +14,7 @@ export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0:allocator_may_return_null=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 failed=0
-for target in csv xls xlsrecords xlsx jetsql pinyin address capitals biff; do
+for target in csv xls xlsrecords xlsx plainxml jetsql pinyin address capitals biff; do
     work="$dir/corpus/$target"
     findings="$dir/findings/$target"
     mkdir -p "$work" "$findings"

@@ -522,7 +522,7 @@ BiffSheet readBiffSheet(const QByteArray& s, const QString& sheet) {
     out.sheetNames = g.names;
     out.found = g.sheetAt >= 0;
     readCells(s, g, false, [&](quint16 row, quint16 column, const QVariant& value) {
-        out.cells[qint64(row) + 1][column] = value;
+        out.cells.set(qint64(row) + 1, column, value);
     });
     return out;
 }

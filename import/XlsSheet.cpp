@@ -188,14 +188,13 @@ db::ExternalTable readXlsSheetInProcess(const QString& path, const QString& shee
     const QByteArray stream = workbookStream(bytes);
     // The workbook's own records first; FreeXL for what they do not cover
     // (older BIFF versions, a structure read differently).
-    if (const BiffSheet own = readBiffSheet(stream, sheet);
-        own.readable && !own.sheetNames.isEmpty()) {
+    if (BiffSheet own = readBiffSheet(stream, sheet); own.readable && !own.sheetNames.isEmpty()) {
         if (!own.found)
             throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
         for (const auto& [r, row] : own.cells)
             if (!row.empty() && row.rbegin()->first >= kMaxColumns)
                 throw tooWide(shown, sheet);
-        return tableFromCells(own.cells, wanted);
+        return tableFromCells(std::move(own.cells), wanted);
     }
     if (!freexlMayOpen(bytes))
         throw db::DbError(QStringLiteral("无法读取Excel文件“%1”：文件的目录已损坏。").arg(shown));

@@ -2,6 +2,7 @@
 
 #include "data/db/DbError.h"
 #include "import/CsvTable.h"
+#include "import/PlainXmlReader.h"
 #include "import/SheetDates.h"
 #include "import/SheetTable.h"
 
@@ -20,12 +21,19 @@ constexpr qint64 kMaxPartBytes = qint64(512) << 20;
 constexpr int kMaxColumns = 16384;
 constexpr qint64 kMaxRows = 1048576;
 
-QString attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
-    // Prefixes differ between writers (r:id, ns1:id); the local name decides.
-    for (const QXmlStreamAttribute& a : xml.attributes())
+// Prefixes differ between writers (r:id, ns1:id); the local name decides.
+// The view lives as long as attributes.
+QStringView attributeIn(const QXmlStreamAttributes& attributes, QLatin1StringView name) {
+    for (const QXmlStreamAttribute& a : attributes)
         if (a.name() == name)
-            return a.value().toString();
+            return a.value();
     return {};
+}
+
+QString attribute(const QXmlStreamReader& xml, QLatin1StringView name) {
+    // Held const: iterating the returned list itself would copy it.
+    const QXmlStreamAttributes attributes = xml.attributes();
+    return attributeIn(attributes, name).toString();
 }
 
 // "_x000D_" stands for a character XML cannot hold (OOXML's escape).
@@ -52,7 +60,7 @@ QString unescapeOoxml(const QString& text) {
 
 // The text of an <si> or <is>: its <t>, or the <t> of its runs, without the
 // phonetic guide (<rPh>).
-QString richText(QXmlStreamReader& xml) {
+template <typename Xml> QString richText(Xml& xml) {
     const QString end = xml.name().toString();
     QString text;
     int phonetic = 0;
@@ -161,14 +169,23 @@ Workbook readWorkbook(const std::function<QByteArray(const QString&)>& part, con
     return book;
 }
 
-QStringList readSharedStrings(const QByteArray& bytes, const QString& shown) {
+template <typename Xml> QStringList sharedStringsFrom(Xml& xml) {
     QStringList strings;
-    QXmlStreamReader xml(bytes);
     while (!xml.atEnd()) {
         xml.readNext();
         if (xml.isStartElement() && xml.name() == QLatin1String("si"))
             strings.append(richText(xml));
     }
+    return strings;
+}
+
+QStringList readSharedStrings(const QByteArray& bytes, const QString& shown) {
+    PlainXmlReader plain(bytes);
+    QStringList strings = sharedStringsFrom(plain);
+    if (!plain.unsupported())
+        return strings;
+    QXmlStreamReader xml(bytes);
+    strings = sharedStringsFrom(xml);
     checkXml(xml, shown);
     return strings;
 }
@@ -200,6 +217,23 @@ QList<bool> readDateStyles(const QByteArray& bytes, const QString& shown) {
     return dateStyles;
 }
 
+// A cell's t attribute; anything else is a number.
+enum class CellType { Number, Shared, Inline, Text, Boolean, Error };
+
+CellType cellType(QStringView t) {
+    if (t == QLatin1String("s"))
+        return CellType::Shared;
+    if (t == QLatin1String("inlineStr"))
+        return CellType::Inline;
+    if (t == QLatin1String("str") || t == QLatin1String("d"))
+        return CellType::Text;
+    if (t == QLatin1String("b"))
+        return CellType::Boolean;
+    if (t == QLatin1String("e"))
+        return CellType::Error;
+    return CellType::Number;
+}
+
 QVariant numberCell(const QString& text, bool date, bool date1904) {
     bool ok = false;
     const double d = text.trimmed().toDouble(&ok);
@@ -215,22 +249,22 @@ QVariant numberCell(const QString& text, bool date, bool date1904) {
     return QVariant(d);
 }
 
-} // namespace
+// Calls f with a lookup of the current start element's attributes by local
+// name; QXmlStreamReader's list is let go before the next token, so that the
+// reader need not copy it.
+template <typename F> auto withAttributes(const QXmlStreamReader& xml, F f) {
+    const QXmlStreamAttributes attributes = xml.attributes();
+    return f([&](QLatin1StringView name) { return attributeIn(attributes, name); });
+}
 
-db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>& part,
-                                const QString& shown, const QString& sheet,
-                                const db::ColumnFilter& wanted) {
-    const Workbook book = readWorkbook(part, shown, sheet);
-    const QStringList shared = readSharedStrings(part(book.sharedStringsPart), shown);
-    const QList<bool> dateStyles = readDateStyles(part(book.stylesPart), shown);
-    const QByteArray sheetBytes = part(book.sheetPart);
-    if (sheetBytes.isEmpty())
-        throw db::DbError(
-            QStringLiteral("无法读取Excel文件“%1”的工作表“%2”：文件已损坏。").arg(shown, sheet));
+template <typename F> auto withAttributes(const PlainXmlReader& xml, F f) {
+    return f([&](QLatin1StringView name) { return xml.attribute(name); });
+}
 
-    // Cells by row number, each row's cells by column; rows may be missing.
-    SheetCells cells;
-    QXmlStreamReader xml(sheetBytes);
+// The cells of a sheet part by row number and column; rows may be missing.
+template <typename Xml>
+void readSheetCells(Xml& xml, const QStringList& shared, const QList<bool>& dateStyles,
+                    bool date1904, SheetCells* cells) {
     qint64 row = 0;
     int column = -1;
     while (!xml.atEnd()) {
@@ -238,7 +272,9 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
         if (!xml.isStartElement())
             continue;
         if (xml.name() == QLatin1String("row")) {
-            const qint64 r = attribute(xml, QLatin1String("r")).toLongLong();
+            const qint64 r = withAttributes(xml, [](const auto& attribute) {
+                return attribute(QLatin1String("r")).toLongLong();
+            });
             row = r > 0 ? r : row + 1;
             column = -1;
             if (row > kMaxRows)
@@ -247,12 +283,19 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
         }
         if (xml.name() != QLatin1String("c"))
             continue;
-        const int c = columnOf(attribute(xml, QLatin1String("r")));
-        column = c >= 0 ? c : column + 1;
-        if (column >= kMaxColumns || row <= 0)
+        CellType type = CellType::Number;
+        int style = 0;
+        const bool inSheet = withAttributes(xml, [&](const auto& attribute) {
+            const int c = columnOf(attribute(QLatin1String("r")));
+            column = c >= 0 ? c : column + 1;
+            if (column >= kMaxColumns || row <= 0)
+                return false;
+            type = cellType(attribute(QLatin1String("t")));
+            style = attribute(QLatin1String("s")).toInt();
+            return true;
+        });
+        if (!inSheet)
             continue;
-        const QString type = attribute(xml, QLatin1String("t"));
-        const int style = attribute(xml, QLatin1String("s")).toInt();
         QString v;
         bool haveV = false;
         QString inlineText;
@@ -275,29 +318,59 @@ db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>&
         if (!haveV)
             continue;
         QVariant value;
-        if (type == QLatin1String("s")) {
+        switch (type) {
+        case CellType::Shared: {
             bool ok = false;
             const int index = v.trimmed().toInt(&ok);
             if (ok && index >= 0 && index < shared.size())
                 value = shared.at(index);
-        } else if (type == QLatin1String("inlineStr")) {
+            break;
+        }
+        case CellType::Inline:
             value = inlineText;
-        } else if (type == QLatin1String("str") || type == QLatin1String("d")) {
+            break;
+        case CellType::Text:
             value = unescapeOoxml(v);
-        } else if (type == QLatin1String("b")) {
+            break;
+        case CellType::Boolean:
             value = QVariant(qlonglong(v.trimmed() == QLatin1String("1") ? 1 : 0));
-        } else if (type == QLatin1String("e")) {
+            break;
+        case CellType::Error:
             continue; // an error reads as empty
-        } else {
+        case CellType::Number:
             value = numberCell(v, style >= 0 && style < dateStyles.size() && dateStyles.at(style),
-                               book.date1904);
+                               date1904);
+            break;
         }
         if (value.isNull())
             continue;
-        cells[row][column] = value;
+        cells->set(row, column, value);
     }
-    checkXml(xml, shown);
-    return tableFromCells(cells, wanted);
+}
+
+} // namespace
+
+db::ExternalTable readXlsxParts(const std::function<QByteArray(const QString&)>& part,
+                                const QString& shown, const QString& sheet,
+                                const db::ColumnFilter& wanted) {
+    const Workbook book = readWorkbook(part, shown, sheet);
+    const QStringList shared = readSharedStrings(part(book.sharedStringsPart), shown);
+    const QList<bool> dateStyles = readDateStyles(part(book.stylesPart), shown);
+    const QByteArray sheetBytes = part(book.sheetPart);
+    if (sheetBytes.isEmpty())
+        throw db::DbError(
+            QStringLiteral("无法读取Excel文件“%1”的工作表“%2”：文件已损坏。").arg(shown, sheet));
+
+    SheetCells cells;
+    PlainXmlReader plain(sheetBytes);
+    readSheetCells(plain, shared, dateStyles, book.date1904, &cells);
+    if (plain.unsupported()) {
+        cells = SheetCells();
+        QXmlStreamReader xml(sheetBytes);
+        readSheetCells(xml, shared, dateStyles, book.date1904, &cells);
+        checkXml(xml, shown);
+    }
+    return tableFromCells(std::move(cells), wanted);
 }
 
 db::ExternalTable readXlsxSheet(const QString& path, const QString& sheet,

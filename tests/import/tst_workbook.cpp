@@ -35,6 +35,7 @@ private Q_SLOTS:
     void csvHabits();
     void columnFilter();
     void formulaResults();
+    void sheetCellsBecomeTable();
 };
 
 void TestWorkbook::formatIsTakenFromContent_data() {
@@ -232,15 +233,49 @@ void TestWorkbook::formulaResults() {
     const BiffSheet read = readBiffSheet(globals + sheet, QStringLiteral("BRIMVALE"));
     QVERIFY(read.readable);
     QVERIFY(read.found);
-    const auto& row = read.cells.at(2);
-    QCOMPARE(row.at(0), QVariant(qlonglong(1)));
-    QVERIFY(row.at(1).isNull());
-    QCOMPARE(row.at(2), QVariant(qlonglong(3)));
-    QCOMPARE(row.at(3), QVariant(QStringLiteral("2024-01-01 12:00:00")));
-    QCOMPARE(row.at(4), QVariant(QStringLiteral("3581订单")));
-    QVERIFY(row.at(5).isNull());
+    const auto cell = [&](int column) { return read.cells.value(2, column); };
+    QCOMPARE(cell(0), QVariant(qlonglong(1)));
+    QVERIFY(cell(1).isNull());
+    QCOMPARE(cell(2), QVariant(qlonglong(3)));
+    QCOMPARE(cell(3), QVariant(QStringLiteral("2024-01-01 12:00:00")));
+    QCOMPARE(cell(4), QVariant(QStringLiteral("3581订单")));
+    QVERIFY(cell(5).isNull());
+    // The empty text still counts as a cell: the table reaches its column.
+    QCOMPARE(tableFromCells(read.cells, {}).columns.size(), 6);
     QCOMPARE(readBiffSheet(globals + sheet, QStringLiteral("Sheet1")).sheetNames,
              QStringList{QStringLiteral("brimvale")});
+}
+
+// Cells as a reader sets them, in the order a workbook may hold them.
+void TestWorkbook::sheetCellsBecomeTable() {
+    SheetCells cells;
+    cells.set(3, 1, QStringLiteral("后来"));
+    cells.set(1, 0, QStringLiteral("订单编号"));
+    cells.set(1, 1, QStringLiteral("=\"备注\""));
+    cells.set(2, 0, qlonglong(7));
+    cells.set(2, 0, QStringLiteral("'0123")); // the later value wins
+    cells.set(4, 2, QString());               // empty text: no row
+    cells.set(5, 1, 2.5);
+    cells.set(5, 3, QVariant()); // widens the table, holds nothing
+    cells.set(6, 0, qlonglong(1));
+    cells.set(7, 2, QStringLiteral("先"));
+    cells.set(7, 0, QStringLiteral("左"));
+    cells.set(7, 2, QStringLiteral("右")); // a cell again, after one left of it
+    const db::ExternalTable all = tableFromCells(cells, {});
+    QCOMPARE(all.columns, (QStringList{QStringLiteral("订单编号"), QStringLiteral("备注"),
+                                       QString(), QString()}));
+    QCOMPARE(all.rowNumbers, (std::vector<qint64>{2, 3, 5, 6, 7}));
+    QCOMPARE(all.rows[0], (QList<QVariant>{QStringLiteral("0123"), {}, {}, {}}));
+    QCOMPARE(all.rows[1], (QList<QVariant>{{}, QStringLiteral("后来"), {}, {}}));
+    QCOMPARE(all.rows[2], (QList<QVariant>{{}, 2.5, {}, {}}));
+    QCOMPARE(all.rows[4], (QList<QVariant>{QStringLiteral("左"), {}, QStringLiteral("右"), {}}));
+
+    // A row whose only value lies in a column not read still counts.
+    const db::ExternalTable first =
+        tableFromCells(cells, [](int column, const QString&) { return column == 0; });
+    QCOMPARE(first.rowNumbers, all.rowNumbers);
+    QCOMPARE(first.rows[1], (QList<QVariant>{{}, {}, {}, {}}));
+    QCOMPARE(first.rows[3], (QList<QVariant>{qlonglong(1), {}, {}, {}}));
 }
 
 QTEST_GUILESS_MAIN(TestWorkbook)
