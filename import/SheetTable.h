@@ -22,6 +22,8 @@ public:
     void set(qint64 row, int column, const QVariant& value);
     // The value set for a cell; null when none.
     QVariant value(qint64 row, int column) const;
+    // One more than the highest column set.
+    int columnCount() const { return columns_; }
 
 private:
     struct Row {

@@ -191,9 +191,8 @@ db::ExternalTable readXlsSheetInProcess(const QString& path, const QString& shee
     if (BiffSheet own = readBiffSheet(stream, sheet); own.readable && !own.sheetNames.isEmpty()) {
         if (!own.found)
             throw db::DbError(missingSheetMessage(shown, sheet, own.sheetNames));
-        for (const auto& [r, row] : own.cells)
-            if (!row.empty() && row.rbegin()->first >= kMaxColumns)
-                throw tooWide(shown, sheet);
+        if (own.cells.columnCount() > kMaxColumns)
+            throw tooWide(shown, sheet);
         return tableFromCells(std::move(own.cells), wanted);
     }
     if (!freexlMayOpen(bytes))
