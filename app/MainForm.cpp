@@ -13,6 +13,7 @@
 #include "shipments/QuickQueryPanel.h"
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
+#include "ui/MylibForms.h"
 #include "waybill/CourierMenu.h"
 #include "waybill/FillWaybillNumbers.h"
 #include "waybill/PrintRuns.h"

@@ -1,11 +1,11 @@
 #include "maintenance/Trepair.h"
 
 #include "data/Dm.h"
-#include "data/Mylib.h"
 #include "data/Schema.h"
 #include "maintenance/DatabaseCheck.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
+#include "ui/MylibForms.h"
 
 #include <QCloseEvent>
 #include <QDir>

@@ -5,6 +5,7 @@
 #include "data/db/Connection.h"
 #include "operators/PasswordKeyFilter.h"
 #include "platform/Platform.h"
+#include "ui/MylibForms.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

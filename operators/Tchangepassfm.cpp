@@ -4,6 +4,7 @@
 #include "data/Mylib.h"
 #include "operators/PasswordKeyFilter.h"
 #include "platform/Platform.h"
+#include "ui/MylibForms.h"
 
 #include <QCheckBox>
 #include <QCloseEvent>

@@ -7,6 +7,7 @@
 #include "operators/OperatorSession.h"
 #include "operators/PasswordKeyFilter.h"
 #include "platform/Platform.h"
+#include "ui/MylibForms.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -6,6 +6,7 @@
 #include "operators/AdminPasswordDialog.h"
 #include "operators/PasswordKeyFilter.h"
 #include "platform/Platform.h"
+#include "ui/MylibForms.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -1,7 +1,6 @@
 #include "sales/AmountInCapitals.h"
 
 #include "platform/Gbk.h"
-#include "platform/Platform.h"
 
 namespace tolvi {
 namespace {
@@ -118,13 +117,6 @@ CapitalsResult convertAmountInCapitals(const QString& amount) {
     if (!fen.isEmpty())
         r.text = capitalsOfFen(fen);
     return r;
-}
-
-QString amountInCapitals(const QString& amount, QWidget* parent) {
-    const CapitalsResult r = convertAmountInCapitals(amount);
-    for (const QString& m : r.messages)
-        platform().information(parent, m);
-    return r.text;
 }
 
 } // namespace tolvi

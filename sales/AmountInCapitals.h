@@ -4,8 +4,6 @@
 #include <QString>
 #include <QStringList>
 
-class QWidget;
-
 namespace tolvi {
 
 struct CapitalsResult {
@@ -20,9 +18,5 @@ inline constexpr int kMaxCapitalsIntegerDigits = 28;
 // The amount text may hold digits and one "."; decimals beyond the second are
 // dropped, not rounded.
 CapitalsResult convertAmountInCapitals(const QString& amount);
-
-// Same, showing the messages of a refused text as plain message boxes; returns
-// the capitals or the empty text.
-QString amountInCapitals(const QString& amount, QWidget* parent = nullptr);
 
 } // namespace tolvi

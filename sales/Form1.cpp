@@ -6,6 +6,7 @@
 #include "export/GridPrint.h"
 #include "grid/DataGrid.h"
 #include "grid/GridView.h"
+#include "ui/MylibForms.h"
 
 #include <QCloseEvent>
 #include <QMenu>

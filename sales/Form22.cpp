@@ -1,6 +1,7 @@
 #include "sales/Form22.h"
 
 #include "data/db/Dataset.h"
+#include "platform/Platform.h"
 #include "sales/AmountInCapitals.h"
 
 #include <QDate>
@@ -146,6 +147,13 @@ Tform22::Tform22(QObject* parent) : QObject(parent) {
     QRLabelIssuer = text(signature, QStringLiteral("QRLabelIssuer"), 494, 8, 180);
 
     report_.addBand(BandKind::Summary, 40);
+}
+
+QString amountInCapitals(const QString& amount, QWidget* parent) {
+    const CapitalsResult r = convertAmountInCapitals(amount);
+    for (const QString& m : r.messages)
+        platform().information(parent, m);
+    return r.text;
 }
 
 void Tform22::printSalesSlip(const SalesSlipInputs& in, QWidget* parent) {

@@ -25,6 +25,10 @@ struct SalesSlipInputs {
     QString operatorName;                 // chosen at login
 };
 
+// The amount in capitals for the slip; a refused amount text shows its
+// messages as plain message boxes and gives the empty text.
+QString amountInCapitals(const QString& amount, QWidget* parent = nullptr);
+
 class Tform22 : public QObject {
     Q_OBJECT
 public:

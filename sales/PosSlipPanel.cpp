@@ -1,7 +1,7 @@
 #include "sales/PosSlipPanel.h"
 
-#include "data/Mylib.h"
 #include "sales/XstjNumbers.h"
+#include "ui/MylibForms.h"
 
 #include <QEvent>
 #include <QGroupBox>

@@ -1,13 +1,13 @@
 #include "sales/SalesPanel.h"
 
 #include "data/Dm.h"
-#include "data/Mylib.h"
 #include "platform/Icons.h"
 #include "platform/Platform.h"
 #include "platform/SettingsStore.h"
 #include "sales/SaleBooking.h"
 #include "sales/SaleMath.h"
 #include "sales/UpDownButtons.h"
+#include "ui/MylibForms.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>

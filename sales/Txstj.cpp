@@ -2,7 +2,6 @@
 
 #include "chart/SalesBarChart.h"
 #include "data/Dm.h"
-#include "data/Mylib.h"
 #include "grid/DataGrid.h"
 #include "grid/GridView.h"
 #include "platform/SettingsStore.h"
@@ -10,6 +9,7 @@
 #include "sales/SalesDetailColumns.h"
 #include "sales/SalesRecordPanel.h"
 #include "sales/XstjPanelFrame.h"
+#include "ui/MylibForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

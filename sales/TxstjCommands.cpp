@@ -12,6 +12,7 @@
 #include "sales/SalesQueries.h"
 #include "sales/SalesRecordPanel.h"
 #include "sales/Txstj.h"
+#include "ui/MylibForms.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
-# Installs what the tests need, builds, and runs every test offscreen; then the
-# same suite again built with AddressSanitizer and UndefinedBehaviorSanitizer
-# (skip that second pass with TOLVI_NO_SANITIZE=1).
+# Installs what the tests need, checks that every include points down the
+# layers, builds, and runs every test offscreen; then the same suite again
+# built with AddressSanitizer and UndefinedBehaviorSanitizer (skip that second
+# pass with TOLVI_NO_SANITIZE=1).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/deps.sh $(cat scripts/packages.txt) $(cat scripts/test-packages.txt)
+python3 scripts/check-layers.py
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 cmake --build build-test -j"$(nproc)"
 export QT_QPA_PLATFORM=offscreen

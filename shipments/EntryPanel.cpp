@@ -3,6 +3,7 @@
 #include "data/Mylib.h"
 #include "data/db/Dataset.h"
 #include "platform/Platform.h"
+#include "ui/MylibForms.h"
 
 #include <QComboBox>
 #include <QDate>

@@ -3,6 +3,7 @@
 #include "data/Mylib.h"
 #include "data/db/Dataset.h"
 #include "platform/Icons.h"
+#include "ui/MylibForms.h"
 #include "waybill/RunChecks.h"
 
 #include <QComboBox>

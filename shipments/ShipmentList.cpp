@@ -6,6 +6,7 @@
 #include "grid/GridView.h"
 #include "platform/SettingsStore.h"
 #include "shipments/QuickQueryPanel.h"
+#include "ui/MylibForms.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,5 +1,6 @@
 // Amount in Chinese capitals, and the messages of a refused amount.
 #include "sales/AmountInCapitals.h"
+#include "sales/Form22.h"
 #include "support/ScriptedPlatform.h"
 
 #include <QTest>
