@@ -113,8 +113,6 @@ void TestJetSql::initTestCase() {
                0,
                "2024-11-09 10:00:00"});
     put("insert into data (a,b) values ('','137')", {});
-    // The waybill number column another change adds.
-    put("alter table data add column ydh text", {});
     put("update data set ydh='SF123' where a='张三'", {});
     const char* const sale = "insert into data1 (a,b,c,d,e,g,z,\"3\",\"4\",a5,day1) values "
                              "(?,?,?,?,?,?,?,?,?,?,?)";

@@ -242,9 +242,12 @@ void TestWaybillNumbers::courierOfRecordText() {
 void TestWaybillNumbers::saveIsAllOrNothing() {
     const qint64 a = insert(QStringLiteral("甲"), QStringLiteral("申通快递"));
     const qint64 b = insert(QStringLiteral("乙"), QStringLiteral("申通快递"), "OLD00000001");
-    dm_->ADOConnection1->exec(QStringLiteral(
-        "CREATE TRIGGER refuse BEFORE UPDATE OF ydh ON data WHEN NEW.ydh = '77300000009' "
-        "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    // A trigger is SQLite's own, outside the Jet dialect.
+    dm_->ADOConnection1->execBound(
+        QStringLiteral(
+            "CREATE TRIGGER refuse BEFORE UPDATE OF ydh ON data WHEN NEW.ydh = '77300000009' "
+            "BEGIN SELECT RAISE(ABORT, 'refused'); END"),
+        {});
     QVERIFY_THROWS_EXCEPTION(
         db::DbError,
         saveWaybillNumbers(*dm_->ADOConnection1, {{a, "77300000008"}, {b, "77300000009"}}));
