@@ -179,7 +179,11 @@ template <typename Xml> QStringList sharedStringsFrom(Xml& xml) {
     return strings;
 }
 
+// Both parts are optional: a workbook of numbers and inline strings has no
+// shared strings, and some writers leave out the styles. Missing reads as empty.
 QStringList readSharedStrings(const QByteArray& bytes, const QString& shown) {
+    if (bytes.isEmpty())
+        return {};
     PlainXmlReader plain(bytes);
     QStringList strings = sharedStringsFrom(plain);
     if (!plain.unsupported())
@@ -193,6 +197,8 @@ QStringList readSharedStrings(const QByteArray& bytes, const QString& shown) {
 // Per cell style (the s attribute), whether it shows a date.
 QList<bool> readDateStyles(const QByteArray& bytes, const QString& shown) {
     QList<bool> dateStyles;
+    if (bytes.isEmpty())
+        return dateStyles; // every cell in the default number format
     QHash<int, bool> customDate;
     QXmlStreamReader xml(bytes);
     bool cellXfs = false;
