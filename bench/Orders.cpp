@@ -262,8 +262,7 @@ book.save(dst)
 
 void writeOrderXlsx(const QString& path, const std::vector<Order>& orders) {
     // As a spreadsheet program saves the report: shared strings, numbers for
-    // the amount and the count, empty cells left out. Written with QuaZip:
-    // libxlsxwriter's zip calls resolve to QuaZip's in a process with both.
+    // the amount and the count, empty cells left out.
     const QStringList& titles = reportTitles();
     std::vector<bool> numeric;
     for (const QString& t : titles)
