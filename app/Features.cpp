@@ -141,12 +141,8 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     QAction* stockInEntry = new QAction(QStringLiteral("商品入库..."), &main);
     stockInEntry->setObjectName(QStringLiteral("popupStockIn"));
     QObject::connect(stockInEntry, &QAction::triggered, panel, stockIn);
-    const QList<QAction*> entries = main.listMenu()->actions();
-    // before the separator that precedes "隐藏商品信息"
-    const qsizetype goods =
-        entries.indexOf(main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoods")));
-    main.listMenu()->insertAction(entries.at(goods - 1), sell);
-    main.listMenu()->insertAction(entries.at(goods - 1), stockInEntry);
+    QAction* anchor = main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoodsSeparator"));
+    main.listMenu()->insertActions(anchor, {sell, stockInEntry});
 
     auto* menu = new QMenu(&main);
     QObject::connect(menu->addAction(QStringLiteral("商品入库...")), &QAction::triggered, panel,

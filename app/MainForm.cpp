@@ -306,7 +306,8 @@ void TMainForm::buildListMenu() {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    listMenu_->addSeparator();
+    // Other features add their entries before this separator, found by name.
+    listMenu_->addSeparator()->setObjectName(QStringLiteral("popupGoodsSeparator"));
     QAction* goods = listMenu_->addAction(QStringLiteral("隐藏商品信息"));
     goods->setObjectName(QStringLiteral("popupGoods"));
     goods->setCheckable(true);

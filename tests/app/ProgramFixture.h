@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace tolvi::test {
@@ -23,12 +24,15 @@ struct Program {
     std::unique_ptr<Tdmfm> dm;
     std::unique_ptr<TMainForm> main;
 
-    Program() {
+    // beforeFeatures changes the bare main window before the feature windows plug in.
+    explicit Program(const std::function<void(TMainForm&)>& beforeFeatures = {}) {
         operatorSession() = OperatorSession{};
         OperatorRights::instance().setRestricted(false);
         main = std::make_unique<TMainForm>();
         dm = std::make_unique<Tdmfm>(mainConnectionString());
         main->setDataModule(dm.get());
+        if (beforeFeatures)
+            beforeFeatures(*main);
         installFeatureWindows(*main, *dm);
         main->show();
     }

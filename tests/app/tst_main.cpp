@@ -54,6 +54,7 @@ private Q_SLOTS:
         initialiseApplication(*qApp);
     }
     void layoutAndFirstShow();
+    void salesEntriesKeepTheirPlaceAmongOtherEntries();
     void loginShowsNameAndClosingStampsTheSessionRow();
     void cancelledLoginWritesNothing();
     void ordinaryOperatorLosesEntries();
@@ -99,6 +100,21 @@ void TestMain::layoutAndFirstShow() {
     const int before = p.main->shipmentList()->view()->height();
     p.main->resize(1200, 800);
     QCOMPARE(p.main->shipmentList()->view()->height(), before + 164);
+}
+
+// An entry added above "隐藏商品信息" beforehand must not pull the sales
+// entries below the separator.
+void TestMain::salesEntriesKeepTheirPlaceAmongOtherEntries() {
+    Program p([](TMainForm& main) {
+        QAction* goods = main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoods"));
+        main.listMenu()->insertAction(goods, new QAction(QStringLiteral("其他"), &main));
+    });
+    QStringList entries;
+    for (QAction* a : p.main->listMenu()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(entries.mid(entries.indexOf(QStringLiteral("打印全部清单"))),
+             (QStringList{"打印全部清单", "销售此商品...", "商品入库...", "-", "其他",
+                          "隐藏商品信息", "恢复默认列宽"}));
 }
 
 void TestMain::loginShowsNameAndClosingStampsTheSessionRow() {
