@@ -72,36 +72,37 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
         main.entryPanel()->hide();
     };
 
-    SalesPanel::Hooks hooks;
-    hooks.showAllRecords = [&main] { main.showAllRecords(); };
-    hooks.showSuccessTip = [&main](const QString& t) { main.showSuccessTip(t); };
-    hooks.refreshSummary = [summary] {
+    // Each receiver is the connection's context: a closed window stops listening.
+    QObject::connect(panel, &SalesPanel::listReloadRequested, &main, &TMainForm::showAllRecords);
+    QObject::connect(panel, &SalesPanel::successTip, &main, &TMainForm::showSuccessTip);
+    QObject::connect(panel, &SalesPanel::summaryRefreshRequested, summary, [summary] {
         if (summary->isVisible())
             summary->runSummary();
-    };
-    hooks.disableRecordModify = [&main] { main.entryPanel()->modifyButton()->setEnabled(false); };
-    hooks.addSlipLine = [detail](const SlipItem& item) {
+    });
+    QObject::connect(panel, &SalesPanel::recordModifyDisabled, &main,
+                     [&main] { main.entryPanel()->modifyButton()->setEnabled(false); });
+    QObject::connect(panel, &SalesPanel::slipLineAdded, detail, [detail](const SlipItem& item) {
         detail->addSaleToSlip(
             {item.code, item.name, item.model, item.quantity, item.unitPrice, item.amount});
-    };
-    hooks.setSlipCustomer = [detail](const QString& name, const QString& number) {
-        detail->setSlipCustomer(name, number);
-    };
-    hooks.runThisMonth = [detail] { detail->runThisMonth(); };
-    panel->setHooks(hooks);
+    });
+    QObject::connect(panel, &SalesPanel::slipCustomerChosen, detail, &Txstj::setSlipCustomer);
+    QObject::connect(panel, &SalesPanel::thisMonthRequested, detail, &Txstj::runThisMonth);
     main.addHiddenByListCommands(panel);
     main.addRefilledDateField([panel] { return panel->saleDateIsEmpty(); },
                               [panel] { panel->setSaleDateToToday(); });
 
-    auto applyRights = [panel, summary, detail](bool restricted) {
-        panel->setSaleDateReadOnly(restricted);
-        detail->setRestricted(restricted);
+    OperatorRights& rights = OperatorRights::instance();
+    const auto summaryRights = [summary](bool restricted) {
         summary->setRestricted(restricted);
         summary->setOperatorName(operatorSession().userName);
     };
-    QObject::connect(&OperatorRights::instance(), &OperatorRights::restrictedChanged, panel,
-                     applyRights);
-    applyRights(OperatorRights::instance().isRestricted());
+    QObject::connect(&rights, &OperatorRights::restrictedChanged, panel,
+                     &SalesPanel::setSaleDateReadOnly);
+    QObject::connect(&rights, &OperatorRights::restrictedChanged, detail, &Txstj::setRestricted);
+    QObject::connect(&rights, &OperatorRights::restrictedChanged, summary, summaryRights);
+    panel->setSaleDateReadOnly(rights.isRestricted());
+    detail->setRestricted(rights.isRestricted());
+    summaryRights(rights.isRestricted());
 
     auto previous = main.commands().firstShowSales;
     main.commands().firstShowSales = [panel, stock, previous, detail] {

@@ -409,13 +409,13 @@ void TMainForm::setDataModule(Tdmfm* dm) {
     list_ = new ShipmentList(dm, quickQuery_, listArea_);
     list_->view()->setToolTip(QStringLiteral("点列标题进行排序，双击进行修改"));
     list_->view()->setStatusTip(QStringLiteral("点列标题进行排序，双击进行修改"));
-    EntryPanel::Hooks hooks;
-    hooks.defaultCourier = [this] { return sender_ ? sender_->defaultCourier() : QString(); };
-    hooks.showAllRecords = [this] { showAllRecords(); };
-    hooks.showSuccessTip = [this](const QString& t) { showSuccessTip(t); };
-    hooks.selectedRows = [this] { return list_->selectedRows(); };
-    entry_ = new EntryPanel(dm->ADOQuery15, dm->ADOTable5, hooks, this);
+    EntryPanel::Queries queries;
+    queries.defaultCourier = [this] { return sender_ ? sender_->defaultCourier() : QString(); };
+    queries.selectedRows = [this] { return list_->selectedRows(); };
+    entry_ = new EntryPanel(dm->ADOQuery15, dm->ADOTable5, queries, this);
     entry_->hide();
+    connect(entry_, &EntryPanel::listReloadRequested, this, &TMainForm::showAllRecords);
+    connect(entry_, &EntryPanel::successTip, this, &TMainForm::showSuccessTip);
     sender_ = new SenderPanel(
         dm->ADOQuery7, dm->ADOTable6, [this](const QString& t) { showSuccessTip(t); }, this);
     sender_->hide();

@@ -37,12 +37,14 @@ struct Fixture {
     Fixture() {
         sender = new SenderPanel(
             dm.ADOQuery7, dm.ADOTable6, [this](const QString& t) { tips << t; }, &window);
-        EntryPanel::Hooks hooks;
-        hooks.defaultCourier = [this] { return sender->defaultCourier(); };
-        hooks.showAllRecords = [this] { list.showAllRecords(); };
-        hooks.showSuccessTip = [this](const QString& t) { tips << t; };
-        hooks.selectedRows = [this] { return list.selectedRows(); };
-        entry = new EntryPanel(dm.ADOQuery15, dm.ADOTable5, hooks, &window);
+        EntryPanel::Queries queries;
+        queries.defaultCourier = [this] { return sender->defaultCourier(); };
+        queries.selectedRows = [this] { return list.selectedRows(); };
+        entry = new EntryPanel(dm.ADOQuery15, dm.ADOTable5, queries, &window);
+        QObject::connect(entry, &EntryPanel::listReloadRequested, &list,
+                         &ShipmentList::showAllRecords);
+        QObject::connect(entry, &EntryPanel::successTip, entry,
+                         [this](const QString& t) { tips << t; });
         window.resize(1000, 600);
         window.show();
         QApplication::setActiveWindow(&window);
