@@ -34,6 +34,7 @@
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tolvi {
@@ -65,10 +66,15 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
         inputs.operatorName = operatorSession().userName;
         slip->printSalesSlip(inputs, detail);
     });
-    auto showDetail = [detail, panel, &main] {
+    // Lambdas that reach a second window besides their context guard it.
+    const QPointer<SalesPanel> guardedPanel = panel;
+    const QPointer<Txstj> guardedDetail = detail;
+    const QPointer<TForm1> guardedSummary = summary;
+    auto showDetail = [detail, guardedPanel, &main] {
         detail->setOperatorName(operatorSession().userName);
         detail->exec();
-        panel->hide();
+        if (guardedPanel)
+            guardedPanel->hide();
         main.entryPanel()->hide();
     };
 
@@ -88,8 +94,9 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     QObject::connect(panel, &SalesPanel::slipCustomerChosen, detail, &Txstj::setSlipCustomer);
     QObject::connect(panel, &SalesPanel::thisMonthRequested, detail, &Txstj::runThisMonth);
     main.addHiddenByListCommands(panel);
-    main.addRefilledDateField([panel] { return panel->saleDateIsEmpty(); },
-                              [panel] { panel->setSaleDateToToday(); });
+    main.addRefilledDateField(
+        panel, [panel] { return panel->saleDateIsEmpty(); },
+        [panel] { panel->setSaleDateToToday(); });
 
     OperatorRights& rights = OperatorRights::instance();
     const auto summaryRights = [summary](bool restricted) {
@@ -105,15 +112,17 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     summaryRights(rights.isRestricted());
 
     auto previous = main.commands().firstShowSales;
-    main.commands().firstShowSales = [panel, stock, previous, detail] {
+    main.commands().firstShowSales = Command(panel, [panel, stock, previous, guardedDetail] {
         panel->loadCustomerNumber();
-        detail->restoreColumnChoices();
-        detail->runThisMonth();
+        if (guardedDetail) {
+            guardedDetail->restoreColumnChoices();
+            guardedDetail->runThisMonth();
+        }
         if (previous)
             previous();
         panel->setSaleDateToToday();
         stock->restore();
-    };
+    });
 
     // The list's pop-up menu: sell the goods of the current record.
     QAction* sell = new QAction(QStringLiteral("销售此商品..."), &main);
@@ -125,13 +134,13 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
         });
     });
     // Stock received for the current record; an open sale of it sees the new stock.
-    const auto stockIn = [panel, summary, &main, &dm] {
-        runCommand(&main, [panel, summary, &main, &dm] {
+    const auto stockIn = [panel, guardedSummary, &main, &dm] {
+        runCommand(&main, [panel, guardedSummary, &main, &dm] {
             StockInHooks h;
             h.showAllRecords = [&main] { main.showAllRecords(); };
-            h.refreshSummary = [summary] {
-                if (summary->isVisible())
-                    summary->runSummary();
+            h.refreshSummary = [guardedSummary] {
+                if (guardedSummary && guardedSummary->isVisible())
+                    guardedSummary->runSummary();
             };
             h.showSuccessTip = [&main](const QString& t) { main.showSuccessTip(t); };
             const qint64 rowid = stockInCurrentRecord(&main, &dm, h);
@@ -182,14 +191,14 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
 
     auto& c = main.commands();
     installSalesWindows(main, dm);
-    c.about = [about] { about->exec(); };
-    c.networkPoints = [networkPoints] {
+    c.about = Command(about, [about] { about->exec(); });
+    c.networkPoints = Command(networkPoints, [networkPoints] {
         networkPoints->show();
         networkPoints->raise();
         networkPoints->activateWindow();
-    };
-    c.upgrade = [upgrade, &main] { upgrade->checkNow(&main); };
-    c.backup = [&main, &dm] {
+    });
+    c.upgrade = Command(upgrade, [upgrade, &main] { upgrade->checkNow(&main); });
+    c.backup = Command(&main, [&main, &dm] {
         main.openSingleWindow<Trepair>([&main, &dm](QWidget* p) {
             auto* window = new Trepair(p, [&main] {
                 main.showAllRecords();
@@ -209,7 +218,7 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
             return window;
         });
         main.hide();
-    };
+    });
     // The look at this moment is the built-in skin.
     auto* skins = new SkinEngine(&main);
     QMenu* skinMenu = createSkinMenu(*skins, &main);
@@ -219,29 +228,29 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
     QObject::connect(main.settingsMenu()->addAction(QStringLiteral("打印校准")),
                      &QAction::triggered, &main,
                      [&main] { runCommand(&main, [&main] { showCalibrationWindow(&main); }); });
-    c.restoreSkin = [skins] { restoreSkin(*skins); };
-    c.importOrders = [importWindow] { importWindow->exec(); };
-    c.optimiseImportedData = [&main, &dm] {
+    c.restoreSkin = Command(skins, [skins] { restoreSkin(*skins); });
+    c.importOrders = Command(importWindow, [importWindow] { importWindow->exec(); });
+    c.optimiseImportedData = Command(&main, [&main, &dm] {
         optimiseImportedData(dm.ADOQuery15, main.senderPanel()->defaultCourier(),
                              [&main] { main.showAllRecords(); });
-    };
-    c.optimiseRecipientAddresses = [&main, &dm] {
+    });
+    c.optimiseRecipientAddresses = Command(&main, [&main, &dm] {
         optimiseRecipientAddresses(dm.ADOQuery15, [&main] { main.showAllRecords(); });
-    };
-    c.exportList = [&main] {
+    });
+    c.exportList = Command(&main, [&main] {
         exportGridToExcel(main.shipmentList()->grid(), QStringLiteral("快递单打印清单"),
                           operatorSession().userName, &main);
-    };
-    c.printList = [&main] {
+    });
+    c.printList = Command(&main, [&main] {
         printGridList(main.shipmentList()->grid(), QStringLiteral("快 递 单 打 印 清 单"),
                       operatorSession().userName, QStringLiteral("%[Today1]"), &main);
-    };
-    c.changePassword = [&main] {
+    });
+    c.changePassword = Command(&main, [&main] {
         main.openSingleWindow<Tchangepassfm>([](QWidget* p) { return new Tchangepassfm(p); });
-    };
-    c.userAdministration = [&main] {
+    });
+    c.userAdministration = Command(&main, [&main] {
         main.openSingleWindow<Tuserglfm>([](QWidget* p) { return new Tuserglfm(p); });
-    };
+    });
 }
 
 } // namespace tolvi

@@ -151,7 +151,7 @@ void TMainForm::buildToolBar() {
         "subcontrol-position: bottom right; }"
         "QToolButton::menu-button { width: 11px; border: none; background: transparent; }"));
 
-    auto call = [this](std::function<void()> Commands::*member) {
+    auto call = [this](Command Commands::*member) {
         return [this, member] {
             if (commands_.*member)
                 run(commands_.*member);
@@ -200,8 +200,9 @@ void TMainForm::buildToolBar() {
     connect(netAction, &QAction::triggered, this, [this] {
         if (entry_)
             entry_->hide();
-        for (QWidget* panel : hiddenByList_)
-            panel->hide();
+        for (const QPointer<QWidget>& panel : hiddenByList_)
+            if (panel)
+                panel->hide();
         if (commands_.networkPoints)
             run(commands_.networkPoints);
     });
@@ -450,16 +451,17 @@ void TMainForm::addHiddenByListCommands(QWidget* panel) {
     connect(list_, &ShipmentList::hideEntryPanel, panel, &QWidget::hide);
 }
 
-void TMainForm::addRefilledDateField(std::function<bool()> isEmpty, std::function<void()> refill) {
-    refilledDates_.append({std::move(isEmpty), std::move(refill)});
+void TMainForm::addRefilledDateField(const QObject* owner, std::function<bool()> isEmpty,
+                                     std::function<void()> refill) {
+    refilledDates_.append({owner, std::move(isEmpty), std::move(refill)});
 }
 
 void TMainForm::refillEmptyDates() {
     if (entry_)
         entry_->refillEmptyDate();
-    for (const auto& [isEmpty, refill] : refilledDates_)
-        if (isEmpty && isEmpty())
-            refill();
+    for (const RefilledDate& date : refilledDates_)
+        if (date.owner && date.isEmpty && date.isEmpty())
+            date.refill();
 }
 
 void TMainForm::showSuccessTip(const QString& text) {

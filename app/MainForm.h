@@ -2,10 +2,12 @@
 // The main window: shipment list, command area with quick query, toolbar and
 // print buttons, status bar, floating panels, success tip and timers.
 
+#include "app/Command.h"
 #include "operators/LoginHost.h"
 #include "waybill/PrintRuns.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
 
@@ -80,15 +82,17 @@ public:
     QTimer* timer1() const { return timer1_; }
     QTimer* timer2() const { return timer2_; }
     QAction* action(const QString& caption) const;
-    // Extra date field that Timer 1 keeps filled (the sales panel's).
-    void addRefilledDateField(std::function<bool()> isEmpty, std::function<void()> refill);
+    // Extra date field that Timer 1 keeps filled (the sales panel's), for as
+    // long as owner lives.
+    void addRefilledDateField(const QObject* owner, std::function<bool()> isEmpty,
+                              std::function<void()> refill);
 
     // Commands that later parts of the program plug in.
     struct Commands {
-        std::function<void()> importOrders, optimiseImportedData, optimiseRecipientAddresses;
-        std::function<void()> networkPoints, backup, changePassword, userAdministration;
-        std::function<void()> upgrade, about, exportList, printList;
-        std::function<void()> firstShowSales, restoreSkin;
+        Command importOrders, optimiseImportedData, optimiseRecipientAddresses;
+        Command networkPoints, backup, changePassword, userAdministration;
+        Command upgrade, about, exportList, printList;
+        Command firstShowSales, restoreSkin;
     };
     Commands& commands() { return commands_; }
     QMenu* settingsMenu() const { return settingsMenu_; }
@@ -151,8 +155,13 @@ private:
     QLabel* tip_;
     QTimer* timer1_;
     QTimer* timer2_;
-    QList<std::pair<std::function<bool()>, std::function<void()>>> refilledDates_;
-    QList<QWidget*> hiddenByList_;
+    struct RefilledDate {
+        QPointer<const QObject> owner;
+        std::function<bool()> isEmpty;
+        std::function<void()> refill;
+    };
+    QList<RefilledDate> refilledDates_;
+    QList<QPointer<QWidget>> hiddenByList_;
 };
 
 } // namespace tolvi

@@ -1,4 +1,5 @@
 // The main window's life: first show, login hand-over, tip, timers, close.
+#include "app/AboutBox.h"
 #include "app/MainForm.h"
 #include "app/ProgramFixture.h"
 #include "app/Startup.h"
@@ -8,6 +9,7 @@
 #include "operators/OperatorSession.h"
 #include "operators/Tloginfm.h"
 #include "platform/SettingsStore.h"
+#include "sales/SalesPanel.h"
 #include "shipments/EntryPanel.h"
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
@@ -55,6 +57,7 @@ private Q_SLOTS:
     }
     void layoutAndFirstShow();
     void salesEntriesKeepTheirPlaceAmongOtherEntries();
+    void deletedFeatureWindowsAreLeftAlone();
     void loginShowsNameAndClosingStampsTheSessionRow();
     void cancelledLoginWritesNothing();
     void ordinaryOperatorLosesEntries();
@@ -115,6 +118,19 @@ void TestMain::salesEntriesKeepTheirPlaceAmongOtherEntries() {
     QCOMPARE(entries.mid(entries.indexOf(QStringLiteral("打印全部清单"))),
              (QStringList{"打印全部清单", "销售此商品...", "商品入库...", "-", "其他",
                           "隐藏商品信息", "恢复默认列宽"}));
+}
+
+// Feature windows deleted before the main window: its timer, toolbar and
+// commands pass them by instead of reaching into freed memory.
+void TestMain::deletedFeatureWindowsAreLeftAlone() {
+    Program p;
+    delete p.main->findChild<SalesPanel*>();
+    delete p.main->findChild<TAboutBox*>();
+    p.main->refillEmptyDates();
+    p.main->action(QStringLiteral("网点查询"))->trigger();
+    QVERIFY(!p.main->commands().about);
+    p.main->commands().about();
+    QVERIFY(p.main->commands().backup);
 }
 
 void TestMain::loginShowsNameAndClosingStampsTheSessionRow() {
