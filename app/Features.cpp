@@ -56,10 +56,10 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     auto* slip = new Tform22(&main);
     detail->setCustomerBox(panel->customerBox());
     detail->setOnClosed([&main] { main.showAllRecords(); });
-    detail->setSalesSlipPrinter([detail, slip] {
+    detail->setSalesSlipPrinter([detail, slip, &dm] {
         SalesSlipInputs inputs;
         inputs.customerNumber = detail->customerNumberEdit()->text();
-        inputs.details = Tdmfm::instance()->ADOQuery13;
+        inputs.details = dm.ADOQuery13;
         inputs.companyName = detail->companyName();
         inputs.addressLine = detail->addressLine();
         inputs.amountFooter = detail->grid()->footerDisplayText(6);
@@ -200,7 +200,7 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
     c.upgrade = Command(upgrade, [upgrade, &main] { upgrade->checkNow(&main); });
     c.backup = Command(&main, [&main, &dm] {
         main.openSingleWindow<Trepair>([&main, &dm](QWidget* p) {
-            auto* window = new Trepair(p, [&main] {
+            auto* window = new Trepair(&dm, p, [&main] {
                 main.showAllRecords();
                 main.show();
             });
@@ -245,11 +245,12 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
         printGridList(main.shipmentList()->grid(), QStringLiteral("快 递 单 打 印 清 单"),
                       operatorSession().userName, QStringLiteral("%[Today1]"), &main);
     });
-    c.changePassword = Command(&main, [&main] {
-        main.openSingleWindow<Tchangepassfm>([](QWidget* p) { return new Tchangepassfm(p); });
+    c.changePassword = Command(&main, [&main, &dm] {
+        main.openSingleWindow<Tchangepassfm>(
+            [&dm](QWidget* p) { return new Tchangepassfm(&dm, p); });
     });
-    c.userAdministration = Command(&main, [&main] {
-        main.openSingleWindow<Tuserglfm>([](QWidget* p) { return new Tuserglfm(p); });
+    c.userAdministration = Command(&main, [&main, &dm] {
+        main.openSingleWindow<Tuserglfm>([&dm](QWidget* p) { return new Tuserglfm(&dm, p); });
     });
 }
 

@@ -122,8 +122,6 @@ int runProgram(QApplication& app) {
     std::unique_ptr<Tdmfm> dm;
     auto main = std::make_unique<TMainForm>();
     auto help = std::make_unique<Tchhform>();
-    // The main window owns it as its child, and nothing else does.
-    auto* login = new Tloginfm(main.get(), main.get());
     try {
         offerNewDatabase(kDataFile);
         dm = std::make_unique<Tdmfm>(mainConnectionString(kDataFile));
@@ -131,6 +129,8 @@ int runProgram(QApplication& app) {
         platform().error(nullptr, db::userMessage(e.message()));
         return 1;
     }
+    // The main window owns it as its child, and nothing else does.
+    auto* login = new Tloginfm(dm.get(), main.get(), main.get());
     auto webPage = std::make_unique<Ttv2>();
     main->setDataModule(dm.get());
     main->setLoginWindow(login);

@@ -44,7 +44,7 @@ struct Program {
     // Logs in through the real login window; true when that operator is in.
     bool login(const QString& user, const QString& password) {
         operatorSession() = OperatorSession{};
-        Tloginfm login(main.get(), main.get());
+        Tloginfm login(dm.get(), main.get(), main.get());
         login.show();
         login.userBox()->setEditText(user);
         login.passwordBox()->setText(password);
