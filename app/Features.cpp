@@ -30,7 +30,6 @@
 #include "skin/SkinSettings.h"
 #include "upgrade/AutoUpgrade.h"
 #include "waybill/CalibrationWindow.h"
-#include "waybill/WaybillReport.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -184,8 +183,6 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
     auto* networkPoints = new TForm2(&main);
     networkPoints->setWindowFlag(Qt::Window);
     networkPoints->hide();
-    TForm8::instance();
-    TForm9::instance();
     auto* upgrade =
         new AutoUpgrade(QUrl(support::kUpgradeInfoAddress), QStringLiteral("2.1"), &main);
 

@@ -17,6 +17,7 @@
 #include "waybill/FillWaybillNumbers.h"
 #include "waybill/PrintRuns.h"
 #include "waybill/ScanWaybillNumbers.h"
+#include "waybill/WaybillForms.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -45,7 +46,7 @@ const QColor kHintColour(255, 194, 134);
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), forms_(std::make_unique<WaybillForms>()) {
     setWindowTitle(QStringLiteral("Tolvi快递单打印软件 V2.1"));
     setAccessibleName(windowTitle());
     setObjectName(QStringLiteral("MainForm"));
@@ -355,13 +356,13 @@ SenderTexts TMainForm::senderTexts() const {
 void TMainForm::buildPrintMenus() {
     auto single = [this](Courier c) {
         run([this, c] {
-            printSingleWaybill(this, c, dm_->ADOQuery15, senderTexts(),
+            printSingleWaybill(this, forms_->single, c, dm_->ADOQuery15, senderTexts(),
                                [this] { showAllRecords(); });
         });
     };
     auto batch = [this](Courier c) {
         run([this, c] {
-            printBatchWaybills(this, c, dm_->ADOQuery15, senderTexts(),
+            printBatchWaybills(this, forms_->batch, c, dm_->ADOQuery15, senderTexts(),
                                [this] { showAllRecords(); });
         });
     };
@@ -418,7 +419,8 @@ void TMainForm::setDataModule(Tdmfm* dm) {
     connect(entry_, &EntryPanel::listReloadRequested, this, &TMainForm::showAllRecords);
     connect(entry_, &EntryPanel::successTip, this, &TMainForm::showSuccessTip);
     sender_ = new SenderPanel(
-        dm->ADOQuery7, dm->ADOTable6, [this](const QString& t) { showSuccessTip(t); }, this);
+        dm->ADOQuery7, dm->ADOTable6, *forms_, [this](const QString& t) { showSuccessTip(t); },
+        this);
     sender_->hide();
     connect(list_, &ShipmentList::hideEntryPanel, entry_, &QWidget::hide);
     connect(list_, &ShipmentList::rowDoubleClicked, this, [this] { entry_->openForModify(false); });

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -27,6 +28,7 @@ class SenderPanel;
 class ShipmentList;
 class Tdmfm;
 class Tloginfm;
+struct WaybillForms;
 
 class TMainForm : public QWidget, public LoginHost {
     Q_OBJECT
@@ -96,6 +98,8 @@ public:
     };
     Commands& commands() { return commands_; }
     QMenu* settingsMenu() const { return settingsMenu_; }
+    // The waybill reports this window prints with.
+    WaybillForms& waybillForms() const { return *forms_; }
     // One more captioned toolbar button that opens menu.
     QAction* addToolMenu(const QString& caption, const QString& glyph, const QColor& colour,
                          const QString& hint, QMenu* menu);
@@ -134,6 +138,7 @@ private:
     bool firstShown_ = false;
     bool loginShowing_ = false;
     Commands commands_;
+    std::unique_ptr<WaybillForms> forms_;
 
     QWidget* listArea_;
     ShipmentList* list_ = nullptr;

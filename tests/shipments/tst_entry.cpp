@@ -8,6 +8,7 @@
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
 #include "support/TestEnv.h"
+#include "waybill/WaybillForms.h"
 
 #include "platform/Platform.h"
 
@@ -28,6 +29,7 @@ namespace {
 struct Fixture {
     test::TestEnv env;
     Tdmfm dm{mainConnectionString()};
+    WaybillForms forms;
     QWidget window;
     QuickQueryPanel* query = new QuickQueryPanel(&window);
     ShipmentList list{&dm, query, &window};
@@ -36,7 +38,7 @@ struct Fixture {
     EntryPanel* entry;
     Fixture() {
         sender = new SenderPanel(
-            dm.ADOQuery7, dm.ADOTable6, [this](const QString& t) { tips << t; }, &window);
+            dm.ADOQuery7, dm.ADOTable6, forms, [this](const QString& t) { tips << t; }, &window);
         EntryPanel::Queries queries;
         queries.defaultCourier = [this] { return sender->defaultCourier(); };
         queries.selectedRows = [this] { return list.selectedRows(); };
