@@ -30,10 +30,10 @@
 #include "ui/MylibForms.h"
 #include "upgrade/AutoUpgrade.h"
 #include "waybill/CalibrationWindow.h"
-#include "waybill/WaybillReport.h"
 
 #include <QLineEdit>
 #include <QMenu>
+#include <QPointer>
 #include <QPushButton>
 
 namespace tolvi {
@@ -55,64 +55,73 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     auto* slip = new Tform22(&main);
     detail->setCustomerBox(panel->customerBox());
     detail->setOnClosed([&main] { main.showAllRecords(); });
-    detail->setSalesSlipPrinter([detail, slip] {
+    detail->setSalesSlipPrinter([detail, slip, &dm] {
         SalesSlipInputs inputs;
         inputs.customerNumber = detail->customerNumberEdit()->text();
-        inputs.details = Tdmfm::instance()->ADOQuery13;
+        inputs.details = dm.ADOQuery13;
         inputs.companyName = detail->companyName();
         inputs.addressLine = detail->addressLine();
         inputs.amountFooter = detail->grid()->footerDisplayText(6);
         inputs.operatorName = operatorSession().userName;
         slip->printSalesSlip(inputs, detail);
     });
-    auto showDetail = [detail, panel, &main] {
+    // Lambdas that reach a second window besides their context guard it.
+    const QPointer<SalesPanel> guardedPanel = panel;
+    const QPointer<Txstj> guardedDetail = detail;
+    const QPointer<TForm1> guardedSummary = summary;
+    auto showDetail = [detail, guardedPanel, &main] {
         detail->setOperatorName(operatorSession().userName);
         detail->exec();
-        panel->hide();
+        if (guardedPanel)
+            guardedPanel->hide();
         main.entryPanel()->hide();
     };
 
-    SalesPanel::Hooks hooks;
-    hooks.showAllRecords = [&main] { main.showAllRecords(); };
-    hooks.showSuccessTip = [&main](const QString& t) { main.showSuccessTip(t); };
-    hooks.refreshSummary = [summary] {
+    // Each receiver is the connection's context: a closed window stops listening.
+    QObject::connect(panel, &SalesPanel::listReloadRequested, &main, &TMainForm::showAllRecords);
+    QObject::connect(panel, &SalesPanel::successTip, &main, &TMainForm::showSuccessTip);
+    QObject::connect(panel, &SalesPanel::summaryRefreshRequested, summary, [summary] {
         if (summary->isVisible())
             summary->runSummary();
-    };
-    hooks.disableRecordModify = [&main] { main.entryPanel()->modifyButton()->setEnabled(false); };
-    hooks.addSlipLine = [detail](const SlipItem& item) {
+    });
+    QObject::connect(panel, &SalesPanel::recordModifyDisabled, &main,
+                     [&main] { main.entryPanel()->modifyButton()->setEnabled(false); });
+    QObject::connect(panel, &SalesPanel::slipLineAdded, detail, [detail](const SlipItem& item) {
         detail->addSaleToSlip(
             {item.code, item.name, item.model, item.quantity, item.unitPrice, item.amount});
-    };
-    hooks.setSlipCustomer = [detail](const QString& name, const QString& number) {
-        detail->setSlipCustomer(name, number);
-    };
-    hooks.runThisMonth = [detail] { detail->runThisMonth(); };
-    panel->setHooks(hooks);
+    });
+    QObject::connect(panel, &SalesPanel::slipCustomerChosen, detail, &Txstj::setSlipCustomer);
+    QObject::connect(panel, &SalesPanel::thisMonthRequested, detail, &Txstj::runThisMonth);
     main.addHiddenByListCommands(panel);
-    main.addRefilledDateField([panel] { return panel->saleDateIsEmpty(); },
-                              [panel] { panel->setSaleDateToToday(); });
+    main.addRefilledDateField(
+        panel, [panel] { return panel->saleDateIsEmpty(); },
+        [panel] { panel->setSaleDateToToday(); });
 
-    auto applyRights = [panel, summary, detail](bool restricted) {
-        panel->setSaleDateReadOnly(restricted);
-        detail->setRestricted(restricted);
+    OperatorRights& rights = OperatorRights::instance();
+    const auto summaryRights = [summary](bool restricted) {
         summary->setRestricted(restricted);
         summary->setOperatorName(operatorSession().userName);
     };
-    QObject::connect(&OperatorRights::instance(), &OperatorRights::restrictedChanged, panel,
-                     applyRights);
-    applyRights(OperatorRights::instance().isRestricted());
+    QObject::connect(&rights, &OperatorRights::restrictedChanged, panel,
+                     &SalesPanel::setSaleDateReadOnly);
+    QObject::connect(&rights, &OperatorRights::restrictedChanged, detail, &Txstj::setRestricted);
+    QObject::connect(&rights, &OperatorRights::restrictedChanged, summary, summaryRights);
+    panel->setSaleDateReadOnly(rights.isRestricted());
+    detail->setRestricted(rights.isRestricted());
+    summaryRights(rights.isRestricted());
 
     auto previous = main.commands().firstShowSales;
-    main.commands().firstShowSales = [panel, stock, previous, detail] {
+    main.commands().firstShowSales = Command(panel, [panel, stock, previous, guardedDetail] {
         panel->loadCustomerNumber();
-        detail->restoreColumnChoices();
-        detail->runThisMonth();
+        if (guardedDetail) {
+            guardedDetail->restoreColumnChoices();
+            guardedDetail->runThisMonth();
+        }
         if (previous)
             previous();
         panel->setSaleDateToToday();
         stock->restore();
-    };
+    });
 
     // The list's pop-up menu: sell the goods of the current record.
     QAction* sell = new QAction(QStringLiteral("销售此商品..."), &main);
@@ -124,13 +133,13 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
         });
     });
     // Stock received for the current record; an open sale of it sees the new stock.
-    const auto stockIn = [panel, summary, &main, &dm] {
-        runCommand(&main, [panel, summary, &main, &dm] {
+    const auto stockIn = [panel, guardedSummary, &main, &dm] {
+        runCommand(&main, [panel, guardedSummary, &main, &dm] {
             StockInHooks h;
             h.showAllRecords = [&main] { main.showAllRecords(); };
-            h.refreshSummary = [summary] {
-                if (summary->isVisible())
-                    summary->runSummary();
+            h.refreshSummary = [guardedSummary] {
+                if (guardedSummary && guardedSummary->isVisible())
+                    guardedSummary->runSummary();
             };
             h.showSuccessTip = [&main](const QString& t) { main.showSuccessTip(t); };
             const qint64 rowid = stockInCurrentRecord(&main, &dm, h);
@@ -141,12 +150,8 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     QAction* stockInEntry = new QAction(QStringLiteral("商品入库..."), &main);
     stockInEntry->setObjectName(QStringLiteral("popupStockIn"));
     QObject::connect(stockInEntry, &QAction::triggered, panel, stockIn);
-    const QList<QAction*> entries = main.listMenu()->actions();
-    // before the separator that precedes "隐藏商品信息"
-    const qsizetype goods =
-        entries.indexOf(main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoods")));
-    main.listMenu()->insertAction(entries.at(goods - 1), sell);
-    main.listMenu()->insertAction(entries.at(goods - 1), stockInEntry);
+    QAction* anchor = main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoodsSeparator"));
+    main.listMenu()->insertActions(anchor, {sell, stockInEntry});
 
     auto* menu = new QMenu(&main);
     QObject::connect(menu->addAction(QStringLiteral("商品入库...")), &QAction::triggered, panel,
@@ -178,23 +183,21 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
     auto* networkPoints = new TForm2(&main);
     networkPoints->setWindowFlag(Qt::Window);
     networkPoints->hide();
-    TForm8::instance();
-    TForm9::instance();
     auto* upgrade =
         new AutoUpgrade(QUrl(support::kUpgradeInfoAddress), QStringLiteral("2.1"), &main);
 
     auto& c = main.commands();
     installSalesWindows(main, dm);
-    c.about = [about] { about->exec(); };
-    c.networkPoints = [networkPoints] {
+    c.about = Command(about, [about] { about->exec(); });
+    c.networkPoints = Command(networkPoints, [networkPoints] {
         networkPoints->show();
         networkPoints->raise();
         networkPoints->activateWindow();
-    };
-    c.upgrade = [upgrade, &main] { upgrade->checkNow(&main); };
-    c.backup = [&main, &dm] {
+    });
+    c.upgrade = Command(upgrade, [upgrade, &main] { upgrade->checkNow(&main); });
+    c.backup = Command(&main, [&main, &dm] {
         main.openSingleWindow<Trepair>([&main, &dm](QWidget* p) {
-            auto* window = new Trepair(p, [&main] {
+            auto* window = new Trepair(&dm, p, [&main] {
                 main.showAllRecords();
                 main.show();
             });
@@ -212,7 +215,7 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
             return window;
         });
         main.hide();
-    };
+    });
     // The look at this moment is the built-in skin.
     auto* skins = new SkinEngine(&main);
     QMenu* skinMenu = createSkinMenu(*skins, &main);
@@ -222,29 +225,30 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
     QObject::connect(main.settingsMenu()->addAction(QStringLiteral("打印校准")),
                      &QAction::triggered, &main,
                      [&main] { runCommand(&main, [&main] { showCalibrationWindow(&main); }); });
-    c.restoreSkin = [skins] { restoreSkin(*skins); };
-    c.importOrders = [importWindow] { importWindow->exec(); };
-    c.optimiseImportedData = [&main, &dm] {
+    c.restoreSkin = Command(skins, [skins] { restoreSkin(*skins); });
+    c.importOrders = Command(importWindow, [importWindow] { importWindow->exec(); });
+    c.optimiseImportedData = Command(&main, [&main, &dm] {
         optimiseImportedData(dm.ADOQuery15, main.senderPanel()->defaultCourier(),
                              [&main] { main.showAllRecords(); });
-    };
-    c.optimiseRecipientAddresses = [&main, &dm] {
+    });
+    c.optimiseRecipientAddresses = Command(&main, [&main, &dm] {
         optimiseRecipientAddresses(dm.ADOQuery15, [&main] { main.showAllRecords(); });
-    };
-    c.exportList = [&main] {
+    });
+    c.exportList = Command(&main, [&main] {
         exportGridToExcel(main.shipmentList()->grid(), QStringLiteral("快递单打印清单"),
                           operatorSession().userName, &main);
-    };
-    c.printList = [&main] {
+    });
+    c.printList = Command(&main, [&main] {
         printGridList(main.shipmentList()->grid(), QStringLiteral("快 递 单 打 印 清 单"),
                       operatorSession().userName, QStringLiteral("%[Today1]"), &main);
-    };
-    c.changePassword = [&main] {
-        main.openSingleWindow<Tchangepassfm>([](QWidget* p) { return new Tchangepassfm(p); });
-    };
-    c.userAdministration = [&main] {
-        main.openSingleWindow<Tuserglfm>([](QWidget* p) { return new Tuserglfm(p); });
-    };
+    });
+    c.changePassword = Command(&main, [&main, &dm] {
+        main.openSingleWindow<Tchangepassfm>(
+            [&dm](QWidget* p) { return new Tchangepassfm(&dm, p); });
+    });
+    c.userAdministration = Command(&main, [&main, &dm] {
+        main.openSingleWindow<Tuserglfm>([&dm](QWidget* p) { return new Tuserglfm(&dm, p); });
+    });
 }
 
 } // namespace tolvi

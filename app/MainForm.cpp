@@ -18,6 +18,7 @@
 #include "waybill/FillWaybillNumbers.h"
 #include "waybill/PrintRuns.h"
 #include "waybill/ScanWaybillNumbers.h"
+#include "waybill/WaybillForms.h"
 
 #include <QCloseEvent>
 #include <QCursor>
@@ -46,7 +47,7 @@ const QColor kHintColour(255, 194, 134);
 
 } // namespace
 
-TMainForm::TMainForm(QWidget* parent) : QWidget(parent) {
+TMainForm::TMainForm(QWidget* parent) : QWidget(parent), forms_(std::make_unique<WaybillForms>()) {
     setWindowTitle(QStringLiteral("Tolvi快递单打印软件 V2.1"));
     setAccessibleName(windowTitle());
     setObjectName(QStringLiteral("MainForm"));
@@ -152,7 +153,7 @@ void TMainForm::buildToolBar() {
         "subcontrol-position: bottom right; }"
         "QToolButton::menu-button { width: 11px; border: none; background: transparent; }"));
 
-    auto call = [this](std::function<void()> Commands::*member) {
+    auto call = [this](Command Commands::*member) {
         return [this, member] {
             if (commands_.*member)
                 run(commands_.*member);
@@ -201,8 +202,9 @@ void TMainForm::buildToolBar() {
     connect(netAction, &QAction::triggered, this, [this] {
         if (entry_)
             entry_->hide();
-        for (QWidget* panel : hiddenByList_)
-            panel->hide();
+        for (const QPointer<QWidget>& panel : hiddenByList_)
+            if (panel)
+                panel->hide();
         if (commands_.networkPoints)
             run(commands_.networkPoints);
     });
@@ -307,7 +309,8 @@ void TMainForm::buildListMenu() {
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
-    listMenu_->addSeparator();
+    // Other features add their entries before this separator, found by name.
+    listMenu_->addSeparator()->setObjectName(QStringLiteral("popupGoodsSeparator"));
     QAction* goods = listMenu_->addAction(QStringLiteral("隐藏商品信息"));
     goods->setObjectName(QStringLiteral("popupGoods"));
     goods->setCheckable(true);
@@ -354,13 +357,13 @@ SenderTexts TMainForm::senderTexts() const {
 void TMainForm::buildPrintMenus() {
     auto single = [this](Courier c) {
         run([this, c] {
-            printSingleWaybill(this, c, dm_->ADOQuery15, senderTexts(),
+            printSingleWaybill(this, forms_->single, c, dm_->ADOQuery15, senderTexts(),
                                [this] { showAllRecords(); });
         });
     };
     auto batch = [this](Courier c) {
         run([this, c] {
-            printBatchWaybills(this, c, dm_->ADOQuery15, senderTexts(),
+            printBatchWaybills(this, forms_->batch, c, dm_->ADOQuery15, senderTexts(),
                                [this] { showAllRecords(); });
         });
     };
@@ -409,15 +412,16 @@ void TMainForm::setDataModule(Tdmfm* dm) {
     list_ = new ShipmentList(dm, quickQuery_, listArea_);
     list_->view()->setToolTip(QStringLiteral("点列标题进行排序，双击进行修改"));
     list_->view()->setStatusTip(QStringLiteral("点列标题进行排序，双击进行修改"));
-    EntryPanel::Hooks hooks;
-    hooks.defaultCourier = [this] { return sender_ ? sender_->defaultCourier() : QString(); };
-    hooks.showAllRecords = [this] { showAllRecords(); };
-    hooks.showSuccessTip = [this](const QString& t) { showSuccessTip(t); };
-    hooks.selectedRows = [this] { return list_->selectedRows(); };
-    entry_ = new EntryPanel(dm->ADOQuery15, dm->ADOTable5, hooks, this);
+    EntryPanel::Queries queries;
+    queries.defaultCourier = [this] { return sender_ ? sender_->defaultCourier() : QString(); };
+    queries.selectedRows = [this] { return list_->selectedRows(); };
+    entry_ = new EntryPanel(dm->ADOQuery15, dm->ADOTable5, queries, this);
     entry_->hide();
+    connect(entry_, &EntryPanel::listReloadRequested, this, &TMainForm::showAllRecords);
+    connect(entry_, &EntryPanel::successTip, this, &TMainForm::showSuccessTip);
     sender_ = new SenderPanel(
-        dm->ADOQuery7, dm->ADOTable6, [this](const QString& t) { showSuccessTip(t); }, this);
+        dm->ADOQuery7, dm->ADOTable6, *forms_, [this](const QString& t) { showSuccessTip(t); },
+        this);
     sender_->hide();
     connect(list_, &ShipmentList::hideEntryPanel, entry_, &QWidget::hide);
     connect(list_, &ShipmentList::rowDoubleClicked, this, [this] { entry_->openForModify(false); });
@@ -450,16 +454,17 @@ void TMainForm::addHiddenByListCommands(QWidget* panel) {
     connect(list_, &ShipmentList::hideEntryPanel, panel, &QWidget::hide);
 }
 
-void TMainForm::addRefilledDateField(std::function<bool()> isEmpty, std::function<void()> refill) {
-    refilledDates_.append({std::move(isEmpty), std::move(refill)});
+void TMainForm::addRefilledDateField(const QObject* owner, std::function<bool()> isEmpty,
+                                     std::function<void()> refill) {
+    refilledDates_.append({owner, std::move(isEmpty), std::move(refill)});
 }
 
 void TMainForm::refillEmptyDates() {
     if (entry_)
         entry_->refillEmptyDate();
-    for (const auto& [isEmpty, refill] : refilledDates_)
-        if (isEmpty && isEmpty())
-            refill();
+    for (const RefilledDate& date : refilledDates_)
+        if (date.owner && date.isEmpty && date.isEmpty())
+            date.refill();
 }
 
 void TMainForm::showSuccessTip(const QString& text) {

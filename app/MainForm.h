@@ -2,12 +2,15 @@
 // The main window: shipment list, command area with quick query, toolbar and
 // print buttons, status bar, floating panels, success tip and timers.
 
+#include "app/Command.h"
 #include "operators/LoginHost.h"
 #include "waybill/PrintRuns.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QAction;
 class QLabel;
@@ -25,6 +28,7 @@ class SenderPanel;
 class ShipmentList;
 class Tdmfm;
 class Tloginfm;
+struct WaybillForms;
 
 class TMainForm : public QWidget, public LoginHost {
     Q_OBJECT
@@ -80,18 +84,22 @@ public:
     QTimer* timer1() const { return timer1_; }
     QTimer* timer2() const { return timer2_; }
     QAction* action(const QString& caption) const;
-    // Extra date field that Timer 1 keeps filled (the sales panel's).
-    void addRefilledDateField(std::function<bool()> isEmpty, std::function<void()> refill);
+    // Extra date field that Timer 1 keeps filled (the sales panel's), for as
+    // long as owner lives.
+    void addRefilledDateField(const QObject* owner, std::function<bool()> isEmpty,
+                              std::function<void()> refill);
 
     // Commands that later parts of the program plug in.
     struct Commands {
-        std::function<void()> importOrders, optimiseImportedData, optimiseRecipientAddresses;
-        std::function<void()> networkPoints, backup, changePassword, userAdministration;
-        std::function<void()> upgrade, about, exportList, printList;
-        std::function<void()> firstShowSales, restoreSkin;
+        Command importOrders, optimiseImportedData, optimiseRecipientAddresses;
+        Command networkPoints, backup, changePassword, userAdministration;
+        Command upgrade, about, exportList, printList;
+        Command firstShowSales, restoreSkin;
     };
     Commands& commands() { return commands_; }
     QMenu* settingsMenu() const { return settingsMenu_; }
+    // The waybill reports this window prints with.
+    WaybillForms& waybillForms() const { return *forms_; }
     // One more captioned toolbar button that opens menu.
     QAction* addToolMenu(const QString& caption, const QString& glyph, const QColor& colour,
                          const QString& hint, QMenu* menu);
@@ -130,6 +138,7 @@ private:
     bool firstShown_ = false;
     bool loginShowing_ = false;
     Commands commands_;
+    std::unique_ptr<WaybillForms> forms_;
 
     QWidget* listArea_;
     ShipmentList* list_ = nullptr;
@@ -151,8 +160,13 @@ private:
     QLabel* tip_;
     QTimer* timer1_;
     QTimer* timer2_;
-    QList<std::pair<std::function<bool()>, std::function<void()>>> refilledDates_;
-    QList<QWidget*> hiddenByList_;
+    struct RefilledDate {
+        QPointer<const QObject> owner;
+        std::function<bool()> isEmpty;
+        std::function<void()> refill;
+    };
+    QList<RefilledDate> refilledDates_;
+    QList<QPointer<QWidget>> hiddenByList_;
 };
 
 } // namespace tolvi

@@ -118,10 +118,10 @@ QTranslator* installQtTranslation(QApplication& app) {
 int runProgram(QApplication& app) {
     initialiseApplication(app);
     installQtTranslation(app);
+    // Declared first so that it outlives the windows that use it.
+    std::unique_ptr<Tdmfm> dm;
     auto main = std::make_unique<TMainForm>();
     auto help = std::make_unique<Tchhform>();
-    auto login = std::make_unique<Tloginfm>(main.get(), main.get());
-    std::unique_ptr<Tdmfm> dm;
     try {
         offerNewDatabase(kDataFile);
         dm = std::make_unique<Tdmfm>(mainConnectionString(kDataFile));
@@ -129,9 +129,11 @@ int runProgram(QApplication& app) {
         platform().error(nullptr, db::userMessage(e.message()));
         return 1;
     }
+    // The main window owns it as its child, and nothing else does.
+    auto* login = new Tloginfm(dm.get(), main.get(), main.get());
     auto webPage = std::make_unique<Ttv2>();
     main->setDataModule(dm.get());
-    main->setLoginWindow(login.get());
+    main->setLoginWindow(login);
     installFeatureWindows(*main, *dm);
     main->show();
     return app.exec();

@@ -17,6 +17,7 @@
 #include "shipments/QuickQueryPanel.h"
 #include "shipments/ShipmentList.h"
 #include "waybill/PrintRuns.h"
+#include "waybill/WaybillForms.h"
 
 #include <QApplication>
 #include <QDir>
@@ -220,6 +221,7 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
     // Batch print.
     if (options.wants("print")) {
         if (options.printRuns) {
+            tolvi::WaybillForms forms;
             const tolvi::SenderTexts sender{QString::fromUtf8("布林小店"),
                                             QStringLiteral("13800138000"),
                                             QString::fromUtf8("广东省 广州市 越秀区 环市东路1号")};
@@ -234,7 +236,8 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
                 platform->setPreviewMode(BenchPlatform::PreviewMode::Pdf);
                 const int printRuns = pages >= 1000 ? std::max(1, runs / 2) : runs;
                 const double ours = medianMs(printRuns, [&] {
-                    tolvi::printBatchWaybills(&window, tolvi::Courier::YTO, dm.ADOQuery15, sender);
+                    tolvi::printBatchWaybills(&window, forms.batch, tolvi::Courier::YTO,
+                                              dm.ADOQuery15, sender);
                 });
                 checkNoErrors(platform, "batch print");
                 if (platform->previewPages() <= 0)
@@ -253,8 +256,8 @@ void runSuite(int n, const SuiteOptions& options, const QString& dir, BenchPlatf
                     std::vector<double> firstPage;
                     for (int i = 0; i < runs; ++i) {
                         clock.start();
-                        tolvi::printBatchWaybills(&window, tolvi::Courier::YTO, dm.ADOQuery15,
-                                                  sender);
+                        tolvi::printBatchWaybills(&window, forms.batch, tolvi::Courier::YTO,
+                                                  dm.ADOQuery15, sender);
                         firstPage.push_back(platform->firstPageNs() / 1e6);
                     }
                     std::sort(firstPage.begin(), firstPage.end());

@@ -8,7 +8,6 @@
 
 namespace tolvi {
 namespace {
-Tdmfm* current = nullptr;
 
 // SQLite opens a write-protected file for reading without a word; every save
 // would then fail one by one. Better to say so once, before any window shows.
@@ -86,17 +85,9 @@ Tdmfm::Tdmfm(const QString& connectionString, QObject* parent)
     ADOTable2->setTableName(QStringLiteral("data1"), true);
     ADOQuery13 = make(QStringLiteral("SELECT * from data1"));
     ADOQuery12 = make({});
-    current = this;
 }
 
-Tdmfm::~Tdmfm() {
-    if (current == this)
-        current = nullptr;
-}
-
-Tdmfm* Tdmfm::instance() {
-    return current;
-}
+Tdmfm::~Tdmfm() = default;
 
 void Tdmfm::reopen() {
     ADOConnection1->open(connectionString_);

@@ -16,9 +16,6 @@ public:
     explicit Tdmfm(const QString& connectionString, QObject* parent = nullptr);
     ~Tdmfm() override;
 
-    // The module created at start-up; nullptr before.
-    static Tdmfm* instance();
-
     // Reopens the connection after the backup window closed it.
     void reopen();
 

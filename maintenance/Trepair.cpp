@@ -63,8 +63,8 @@ void reportCopy(QWidget* parent, bool ok, const QString& success, const QString&
 
 } // namespace
 
-Trepair::Trepair(QWidget* parent, std::function<void()> afterReopen)
-    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint),
+Trepair::Trepair(Tdmfm* dm, QWidget* parent, std::function<void()> afterReopen)
+    : QWidget(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint), dm_(dm),
       afterReopen_(std::move(afterReopen)) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("数据库备份"));
@@ -158,8 +158,8 @@ QString Trepair::databaseFileProblem(const QString& path) {
 }
 
 namespace {
-void closeConnection() {
-    if (Tdmfm* dm = Tdmfm::instance()) {
+void closeConnection(Tdmfm* dm) {
+    if (dm) {
         dm->ADOConnection1->close();
         // Rows read through the closed connection are no longer current.
         for (db::Dataset* d : dm->findChildren<db::Dataset*>())
@@ -173,7 +173,7 @@ void Trepair::showEvent(QShowEvent* event) {
     if (connectionClosed_)
         return;
     connectionClosed_ = true;
-    closeConnection();
+    closeConnection(dm_);
     const QString saved = SettingsStore::read(kKeyNembraJxc, kSaveValue);
     if (!saved.isEmpty() && (saved != kWindowsDefault || saved == defaultBackupPath()))
         backupPathBox->setText(saved);
@@ -192,7 +192,7 @@ void Trepair::closeEvent(QCloseEvent* event) {
         // Whatever failed, the main window cannot work on this file: close
         // the connection again and stay, so that a valid copy can be
         // restored (the next close opens the file anew).
-        closeConnection();
+        closeConnection(dm_);
         event->ignore();
         return;
     }
@@ -201,7 +201,7 @@ void Trepair::closeEvent(QCloseEvent* event) {
 }
 
 void Trepair::reopenDatabase() {
-    Tdmfm* dm = Tdmfm::instance();
+    Tdmfm* dm = dm_;
     if (!dm)
         return;
     dm->reopen();

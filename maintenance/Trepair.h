@@ -12,12 +12,14 @@ class QScrollArea;
 
 namespace tolvi {
 
+class Tdmfm;
+
 class Trepair : public QWidget {
     Q_OBJECT
 public:
     // afterReopen runs once the connection and the table datasets are open
     // again (the main window reloads its list and shows itself).
-    explicit Trepair(QWidget* parent = nullptr, std::function<void()> afterReopen = {});
+    explicit Trepair(Tdmfm* dm, QWidget* parent = nullptr, std::function<void()> afterReopen = {});
 
     void setAfterReopen(std::function<void()> afterReopen) {
         afterReopen_ = std::move(afterReopen);
@@ -63,6 +65,7 @@ private:
     void restoreButtonClick();
     void reopenDatabase();
 
+    Tdmfm* dm_;
     std::function<void()> afterReopen_;
     std::function<void()> afterRestore_;
     std::function<bool()> restoreGuard_;

@@ -35,7 +35,7 @@ QPushButton* button(const QString& caption) {
 
 } // namespace
 
-Tchangepassfm::Tchangepassfm(QWidget* parent) : QWidget(parent, Qt::Window) {
+Tchangepassfm::Tchangepassfm(Tdmfm* dm, QWidget* parent) : QWidget(parent, Qt::Window), dm_(dm) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("更改密码"));
     setAccessibleName(windowTitle());
@@ -85,14 +85,14 @@ void Tchangepassfm::showEvent(QShowEvent* event) {
     if (event->spontaneous())
         return;
     runCommand(this, [this] {
-        fillComboFromGroupedQuery(Tdmfm::instance()->ADOQuery1, QStringLiteral("username"),
+        fillComboFromGroupedQuery(dm_->ADOQuery1, QStringLiteral("username"),
                                   QStringLiteral("userdb"), operatorBox);
     });
     operatorBox->setFocus(Qt::OtherFocusReason);
 }
 
 void Tchangepassfm::closeEvent(QCloseEvent* event) {
-    if (Tdmfm* dm = Tdmfm::instance())
+    if (Tdmfm* dm = dm_)
         dm->ADOQuery1->close();
     QWidget::closeEvent(event);
 }
@@ -118,7 +118,7 @@ void Tchangepassfm::changeButtonClick() {
             operatorBox->setFocus(Qt::OtherFocusReason);
             return;
         }
-        db::Dataset* q = Tdmfm::instance()->ADOQuery1;
+        db::Dataset* q = dm_->ADOQuery1;
         openQuery(q, QStringLiteral("select username from userdb where username='") +
                          sqlText(name) + QStringLiteral("'"));
         const bool known = q->recordCount() > 0;

@@ -10,10 +10,12 @@ class QPushButton;
 
 namespace tolvi {
 
+class Tdmfm;
+
 class Tchangepassfm : public QWidget {
     Q_OBJECT
 public:
-    explicit Tchangepassfm(QWidget* parent = nullptr);
+    explicit Tchangepassfm(Tdmfm* dm, QWidget* parent = nullptr);
 
     QComboBox* operatorBox;
     QLineEdit* oldPasswordBox;
@@ -28,6 +30,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Tdmfm* dm_;
     void changeButtonClick();
 };
 

@@ -18,7 +18,8 @@
 
 namespace tolvi {
 
-Tloginfm::Tloginfm(LoginHost* host, QWidget* parent) : QDialog(parent), host_(host) {
+Tloginfm::Tloginfm(Tdmfm* dm, LoginHost* host, QWidget* parent)
+    : QDialog(parent), dm_(dm), host_(host) {
     setWindowTitle(QStringLiteral("用户登录"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -77,8 +78,8 @@ void Tloginfm::showEvent(QShowEvent* event) {
 }
 
 void Tloginfm::prepare() {
-    fillComboFromGroupedQuery(Tdmfm::instance()->ADOQuery1, QStringLiteral("username"),
-                              QStringLiteral("userdb"), userBox_);
+    fillComboFromGroupedQuery(dm_->ADOQuery1, QStringLiteral("username"), QStringLiteral("userdb"),
+                              userBox_);
     userBox_->setFocus();
     if (userBox_->count() > 0)
         userBox_->setCurrentIndex(0);
@@ -109,7 +110,7 @@ void Tloginfm::Button1Click() {
     if (!requireEditText(passwordBox_, QStringLiteral("必须输入密码！")))
         return;
     runCommand(this, [&] {
-        db::Dataset* q = Tdmfm::instance()->ADOQuery1;
+        db::Dataset* q = dm_->ADOQuery1;
         openQuery(q, QStringLiteral("select username from userdb where passwd='") +
                          sqlText(password) + QStringLiteral("'") +
                          QStringLiteral(" and username='") + sqlText(user) + QStringLiteral("'"));
@@ -134,7 +135,7 @@ void Tloginfm::done(int result) {
 }
 
 void Tloginfm::closingSteps() {
-    Tdmfm* dm = Tdmfm::instance();
+    Tdmfm* dm = dm_;
     dm->ADOQuery1->close();
     if (host_)
         host_->showAllRecords();

@@ -11,11 +11,12 @@ class QPushButton;
 namespace tolvi {
 
 class LoginHost;
+class Tdmfm;
 
 class Tloginfm : public QDialog {
     Q_OBJECT
 public:
-    explicit Tloginfm(LoginHost* host, QWidget* parent = nullptr);
+    Tloginfm(Tdmfm* dm, LoginHost* host, QWidget* parent = nullptr);
 
     QComboBox* userBox() const { return userBox_; }
     QLineEdit* passwordBox() const { return passwordBox_; }
@@ -30,6 +31,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Tdmfm* dm_;
     void prepare();
     void closingSteps();
 

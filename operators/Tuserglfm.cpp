@@ -25,10 +25,6 @@
 namespace tolvi {
 namespace {
 
-db::Dataset* runner() {
-    return Tdmfm::instance()->ADOQuery1;
-}
-
 QLabel* captionFor(const QString& text, QWidget* buddy) {
     auto* label = new QLabel(text);
     label->setBuddy(buddy);
@@ -82,7 +78,7 @@ protected:
 
 } // namespace
 
-Tuserglfm::Tuserglfm(QWidget* parent) : QWidget(parent, Qt::Window) {
+Tuserglfm::Tuserglfm(Tdmfm* dm, QWidget* parent) : QWidget(parent, Qt::Window), dm_(dm) {
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowTitle(QStringLiteral("用户管理—(管理员专用)"));
     setAccessibleName(windowTitle());
@@ -168,14 +164,14 @@ void Tuserglfm::showEvent(QShowEvent* event) {
 }
 
 void Tuserglfm::closeEvent(QCloseEvent* event) {
-    if (Tdmfm* dm = Tdmfm::instance())
+    if (Tdmfm* dm = dm_)
         dm->ADOQuery1->close();
     QWidget::closeEvent(event);
 }
 
 void Tuserglfm::loadUserList() {
     userList->clear();
-    db::Dataset* q = runner();
+    db::Dataset* q = dm_->ADOQuery1;
     openQuery(q, QStringLiteral("select username from userdb"));
     const int count = q->recordCount();
     for (int i = 0; i < count; ++i) {
@@ -187,7 +183,7 @@ void Tuserglfm::loadUserList() {
 void Tuserglfm::loginButtonClick() {
     runCommand(this, [this] {
         const QString password = adminPasswordBox->text().trimmed();
-        db::Dataset* q = runner();
+        db::Dataset* q = dm_->ADOQuery1;
         openQuery(q, superAdministratorCheckSql(password));
         if (q->recordCount() == 1) {
             platform().information(this, QStringLiteral("超级管理员登录成功！"));
@@ -214,10 +210,10 @@ void Tuserglfm::resetButtonClick() {
             platform().information(this, QStringLiteral("请选择用户名！"));
             return;
         }
-        const int changed =
-            execQuery(runner(), QStringLiteral("update userdb set passwd='") + kInitialPassword +
-                                    QStringLiteral("'") + QStringLiteral("where username='") +
-                                    sqlText(name) + QStringLiteral("'"));
+        const int changed = execQuery(dm_->ADOQuery1, QStringLiteral("update userdb set passwd='") +
+                                                          kInitialPassword + QStringLiteral("'") +
+                                                          QStringLiteral("where username='") +
+                                                          sqlText(name) + QStringLiteral("'"));
         if (changed == 0) {
             platform().warning(this,
                                QStringLiteral("用户“%1”已不存在，没有初始化任何密码！").arg(name));
@@ -247,7 +243,7 @@ void Tuserglfm::addButtonClick() {
         }
         // A second row of the same name would make that operator's login
         // ambiguous, so an existing name is refused.
-        db::Dataset* q = runner();
+        db::Dataset* q = dm_->ADOQuery1;
         openQuery(q, QStringLiteral("select username from userdb where username='") +
                          sqlText(name) + QStringLiteral("'"));
         const bool exists = q->recordCount() > 0;
@@ -282,8 +278,8 @@ void Tuserglfm::deleteButtonClick() {
             QStringLiteral("删除用户"), MsgButtons::YesNo, MsgButton::No);
         if (answer == MsgButton::Yes) {
             const int changed =
-                execQuery(runner(), QStringLiteral("delete from userdb where username='") +
-                                        sqlText(name) + QStringLiteral("'"));
+                execQuery(dm_->ADOQuery1, QStringLiteral("delete from userdb where username='") +
+                                              sqlText(name) + QStringLiteral("'"));
             if (changed == 0) {
                 platform().warning(
                     this, QStringLiteral("用户“%1”已不存在，没有删除任何用户！").arg(name));

@@ -11,10 +11,12 @@ class QTabWidget;
 
 namespace tolvi {
 
+class Tdmfm;
+
 class Tuserglfm : public QWidget {
     Q_OBJECT
 public:
-    explicit Tuserglfm(QWidget* parent = nullptr);
+    explicit Tuserglfm(Tdmfm* dm, QWidget* parent = nullptr);
 
     // Refills the list with every name of userdb, in the database's order.
     void loadUserList();
@@ -38,6 +40,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    Tdmfm* dm_;
     void loginButtonClick();
     void userListClick();
     void resetButtonClick();

@@ -14,6 +14,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaMethod>
 #include <QPainter>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
@@ -478,15 +479,16 @@ void SalesPanel::appendSalesRecord() {
 }
 
 void SalesPanel::bookSale(const SaleEntry& v) {
-    const auto reloadList = [this] {
-        if (hooks_.showAllRecords)
-            hooks_.showAllRecords();
+    const bool listConnected =
+        isSignalConnected(QMetaMethod::fromSignal(&SalesPanel::listReloadRequested));
+    const auto reloadList = [this, listConnected] {
+        if (listConnected)
+            Q_EMIT listReloadRequested();
         else
             dm_->ADOQuery15->open();
     };
     SaleBooking(dm_->ADOQuery15, dm_->ADOTable2, reloadList).book(rowid_, v);
-    if (hooks_.showAllRecords)
-        hooks_.showAllRecords();
+    Q_EMIT listReloadRequested();
 }
 
 void SalesPanel::saveSale() {
@@ -508,19 +510,14 @@ void SalesPanel::saveSale() {
         return;
     bookSale(v);
     hide();
-    if (hooks_.showSuccessTip)
-        hooks_.showSuccessTip(QStringLiteral("销售数据保存成功..."));
-    if (hooks_.addSlipLine)
-        hooks_.addSlipLine({nameLabel_->text(), modelLabel_->text(), codeLabel_->text(),
-                            quantity_->text(), price_->text(), fixed2(v.amount)});
-    if (hooks_.setSlipCustomer)
-        hooks_.setSlipCustomer(customerName_->currentText(), customerNumber_->text());
+    Q_EMIT successTip(QStringLiteral("销售数据保存成功..."));
+    Q_EMIT slipLineAdded({nameLabel_->text(), modelLabel_->text(), codeLabel_->text(),
+                          quantity_->text(), price_->text(), fixed2(v.amount)});
+    Q_EMIT slipCustomerChosen(customerName_->currentText(), customerNumber_->text());
     refillCustomerNames();
     clearSaleInputs();
-    if (hooks_.refreshSummary)
-        hooks_.refreshSummary();
-    if (hooks_.runThisMonth)
-        hooks_.runThisMonth();
+    Q_EMIT summaryRefreshRequested();
+    Q_EMIT thisMonthRequested();
 }
 
 void SalesPanel::confirmSale() {
@@ -550,8 +547,7 @@ void SalesPanel::clearSaleInputs() {
 void SalesPanel::closeSalePanel() {
     hide();
     clearSaleInputs();
-    if (hooks_.disableRecordModify)
-        hooks_.disableRecordModify();
+    Q_EMIT recordModifyDisabled();
 }
 
 void SalesPanel::newCustomerNumber() {

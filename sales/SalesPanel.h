@@ -3,7 +3,7 @@
 // price or discount, quantity, debt, date and customer. Saving books the sale
 // (SaleBooking: stock moved on the goods record, a sales record appended to
 // `data1`), then feeds the POS slip and refreshes the sales windows through
-// hooks the main window connects.
+// its signals.
 
 #include "platform/FloatingPanel.h"
 #include <QDate>
@@ -43,20 +43,7 @@ struct SlipItem {
 class SalesPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<void()> showAllRecords;               // the main list's "全部记录"
-        std::function<void(const QString&)> showSuccessTip; // main window's tip
-        std::function<void(const SlipItem&)> addSlipLine;   // first free slip line
-        std::function<void(const QString& customerName, const QString& customerNumber)>
-            setSlipCustomer;                       // slip name, number filter
-        std::function<void()> refreshSummary;      // TForm1::runSummary
-        std::function<void()> runThisMonth;        // detail window's "本 月"
-        std::function<void()> disableRecordModify; // record editor's "修 改"
-    };
-
     explicit SalesPanel(Tdmfm* dm, QWidget* parent = nullptr);
-    void setHooks(Hooks hooks) { hooks_ = std::move(hooks); }
-    Hooks& hooks() { return hooks_; }
 
     // Shows the panel for the shipment list's current record as the goods
     // record; false (and a message) when the list has no current record.
@@ -120,6 +107,15 @@ public:
     QString newStockAmount() const { return newStockAmount_; }
     QString profit() const { return profit_; }
 
+Q_SIGNALS:
+    void listReloadRequested(); // the main list's "全部记录"
+    void successTip(const QString& text);
+    void slipLineAdded(const tolvi::SlipItem& item); // first free slip line
+    void slipCustomerChosen(const QString& customerName, const QString& customerNumber);
+    void summaryRefreshRequested(); // TForm1::runSummary
+    void thisMonthRequested();      // detail window's "本 月"
+    void recordModifyDisabled();    // record editor's "修 改"
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -134,7 +130,6 @@ private:
     void run(const std::function<void()>& command);
 
     Tdmfm* dm_;
-    Hooks hooks_;
     GoodsRecord goods_;
     qint64 rowid_ = 0;
     int counter_ = 1;

@@ -51,7 +51,7 @@ QComboBox* listBox(const QStringList& items) {
 
 } // namespace
 
-Txstj::Txstj(Tdmfm* dm, QWidget* parent) : QDialog(parent), dm_(dm ? dm : Tdmfm::instance()) {
+Txstj::Txstj(Tdmfm* dm, QWidget* parent) : QDialog(parent), dm_(dm) {
     setWindowTitle(QStringLiteral("销售明细"));
     setAccessibleName(QStringLiteral("销售明细"));
     setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowMaximizeButtonHint |

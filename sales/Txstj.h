@@ -41,7 +41,7 @@ namespace tolvi {
 class Txstj : public QDialog {
     Q_OBJECT
 public:
-    explicit Txstj(Tdmfm* dm = nullptr, QWidget* parent = nullptr);
+    explicit Txstj(Tdmfm* dm, QWidget* parent = nullptr);
     ~Txstj() override;
 
     // Queries of the detail list.

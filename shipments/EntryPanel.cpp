@@ -47,8 +47,8 @@ QString textToDate(const QString& text) {
     return d.toString(QStringLiteral("yyyy-MM-dd"));
 }
 
-EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QWidget* parent)
-    : FloatingPanel(parent), list_(list), appender_(appender), hooks_(std::move(hooks)) {
+EntryPanel::EntryPanel(db::Dataset* list, db::Dataset* appender, Queries queries, QWidget* parent)
+    : FloatingPanel(parent), list_(list), appender_(appender), queries_(std::move(queries)) {
     setAccessibleName(QStringLiteral("记录编辑"));
     name_ = new QLineEdit;
     mobile_ = new QLineEdit;
@@ -224,8 +224,8 @@ void EntryPanel::toggleExpanded() {
 void EntryPanel::openForNew() {
     show();
     raise();
-    if (hooks_.defaultCourier)
-        courier_->setEditText(hooks_.defaultCourier());
+    if (queries_.defaultCourier)
+        courier_->setEditText(queries_.defaultCourier());
     clearPanel();
     missingDate_ = false;
     modifyButton_->hide();
@@ -324,11 +324,9 @@ void EntryPanel::saveNew() {
             appender_->cancel();
             throw;
         }
-        if (hooks_.showSuccessTip)
-            hooks_.showSuccessTip(QStringLiteral("新建记录成功..."));
+        Q_EMIT successTip(QStringLiteral("新建记录成功..."));
         clearPanel();
-        if (hooks_.showAllRecords)
-            hooks_.showAllRecords();
+        Q_EMIT listReloadRequested();
         modifyButton_->setEnabled(false);
     });
 }
@@ -356,11 +354,9 @@ void EntryPanel::saveModified() {
             list_->cancel();
             throw;
         }
-        if (hooks_.showAllRecords)
-            hooks_.showAllRecords();
+        Q_EMIT listReloadRequested();
         hide();
-        if (hooks_.showSuccessTip)
-            hooks_.showSuccessTip(QStringLiteral("修改记录成功..."));
+        Q_EMIT successTip(QStringLiteral("修改记录成功..."));
         clearPanel();
         modifyButton_->setEnabled(false);
         missingDate_ = false;
@@ -373,7 +369,7 @@ void EntryPanel::deleteSelected() {
                             MsgIcon::Warning) != MsgButton::Ok)
         return;
     runCommand(window(), [&] {
-        const QList<int> rows = hooks_.selectedRows ? hooks_.selectedRows() : QList<int>{};
+        const QList<int> rows = queries_.selectedRows ? queries_.selectedRows() : QList<int>{};
         if (rows.isEmpty())
             return;
         // One transaction and one reload of the grid, whatever the count;
@@ -386,8 +382,8 @@ void EntryPanel::deleteSelected() {
         progress.setAutoReset(false);
         const int deleted = list_->deleteRows(rows, [&](int done) { progress.setValue(done); });
         progress.close();
-        if (deleted > 0 && hooks_.showSuccessTip)
-            hooks_.showSuccessTip(QStringLiteral("删除记录成功..."));
+        if (deleted > 0)
+            Q_EMIT successTip(QStringLiteral("删除记录成功..."));
     });
 }
 

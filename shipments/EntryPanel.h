@@ -18,14 +18,14 @@ class Dataset;
 class EntryPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    struct Hooks {
-        std::function<QString()> defaultCourier; // the sender panel's "默认快递"
-        std::function<void()> showAllRecords;
-        std::function<void(const QString&)> showSuccessTip;
+    // What the panel asks its owner, who outlives it; its news go out as signals.
+    struct Queries {
+        std::function<QString()> defaultCourier;  // the sender panel's "默认快递"
         std::function<QList<int>()> selectedRows; // dataset rows selected in the list
     };
 
-    EntryPanel(db::Dataset* list, db::Dataset* appender, Hooks hooks, QWidget* parent = nullptr);
+    EntryPanel(db::Dataset* list, db::Dataset* appender, Queries queries,
+               QWidget* parent = nullptr);
 
     void setCourierNames(const QStringList& names);
 
@@ -66,6 +66,10 @@ public:
     void refillEmptyDate();
     bool keepsMissingDate() const { return missingDate_; }
 
+Q_SIGNALS:
+    void listReloadRequested(); // the main list's "全部记录"
+    void successTip(const QString& text);
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -79,7 +83,7 @@ private:
 
     db::Dataset* list_;
     db::Dataset* appender_;
-    Hooks hooks_;
+    Queries queries_;
     qint64 modifyRowid_ = 0;
     bool missingDate_ = false; // the loaded record has no payment date
     QLineEdit* name_;

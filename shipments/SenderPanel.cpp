@@ -13,9 +13,9 @@
 
 namespace tolvi {
 
-SenderPanel::SenderPanel(db::Dataset* reader, db::Dataset* writer,
+SenderPanel::SenderPanel(db::Dataset* reader, db::Dataset* writer, const WaybillForms& forms,
                          std::function<void(const QString&)> showSuccessTip, QWidget* parent)
-    : FloatingPanel(parent), reader_(reader), writer_(writer),
+    : FloatingPanel(parent), reader_(reader), writer_(writer), forms_(forms),
       showSuccessTip_(std::move(showSuccessTip)) {
     setAccessibleName(QStringLiteral("寄件人信息"));
     auto* title = new QLabel(QStringLiteral("寄件人信息设置"), this);
@@ -112,7 +112,7 @@ void SenderPanel::saveSenderProfile() {
 }
 
 void SenderPanel::updateCutHint() {
-    const QString hint = senderCutHint(name_->text(), address_->text());
+    const QString hint = senderCutHint(forms_, name_->text(), address_->text());
     cutHint_->setText(hint);
     cutHint_->setAccessibleName(hint);
 }

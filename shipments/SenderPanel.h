@@ -16,11 +16,13 @@ namespace tolvi {
 namespace db {
 class Dataset;
 }
+struct WaybillForms;
 
 class SenderPanel : public FloatingPanel {
     Q_OBJECT
 public:
-    SenderPanel(db::Dataset* reader, db::Dataset* writer,
+    // forms: the reports the name and address are measured against.
+    SenderPanel(db::Dataset* reader, db::Dataset* writer, const WaybillForms& forms,
                 std::function<void(const QString&)> showSuccessTip, QWidget* parent = nullptr);
 
     void setCourierNames(const QStringList& names);
@@ -47,6 +49,7 @@ private:
 
     db::Dataset* reader_;
     db::Dataset* writer_;
+    const WaybillForms& forms_;
     std::function<void(const QString&)> showSuccessTip_;
     QLineEdit* name_;
     QLineEdit* mobile_;

@@ -8,6 +8,7 @@
 #include "waybill/RunChecks.h"
 #include "waybill/WaybillLayout.h"
 #include "waybill/WaybillPages.h"
+#include "waybill/WaybillReport.h"
 
 namespace tolvi {
 
@@ -50,9 +51,8 @@ QString noRecordToPrintText() {
     return QStringLiteral("列表中没有记录，无法打印快递单！");
 }
 
-void printSingleWaybill(QWidget* parent, Courier courier, db::Dataset* list,
+void printSingleWaybill(QWidget* parent, TForm8& form, Courier courier, db::Dataset* list,
                         const SenderTexts& sender, const std::function<void()>& reloadList) {
-    TForm8& form = *TForm8::instance();
     setSenderItems(form, sender.name, sender.mobile, sender.address);
     if (!list || !list->isOpen() || list->recNo() < 0 || list->recNo() >= list->recordCount()) {
         platform().warning(parent, noRecordToPrintText());
@@ -71,9 +71,8 @@ void printSingleWaybill(QWidget* parent, Courier courier, db::Dataset* list,
                                              {list->rowid(list->recNo())}, list, reloadList)));
 }
 
-void printBatchWaybills(QWidget* parent, Courier courier, db::Dataset* list,
+void printBatchWaybills(QWidget* parent, TForm9& form, Courier courier, db::Dataset* list,
                         const SenderTexts& sender, const std::function<void()>& reloadList) {
-    TForm9& form = *TForm9::instance();
     setSenderItems(form, sender.name, sender.mobile, sender.address);
     applyCourierLayout(form, courier);
     // An empty list would preview one blank page, and printing it would feed

@@ -16,6 +16,8 @@ namespace tolvi {
 namespace db {
 class Dataset;
 }
+class TForm8;
+class TForm9;
 
 // The texts of the sender panel, as they stand when the run starts.
 struct SenderTexts {
@@ -28,11 +30,11 @@ struct SenderTexts {
 // nothing). With no current record it warns and opens no preview.
 // reloadList reloads the list after records were marked printed; without it
 // the list's dataset is opened again in its order.
-void printSingleWaybill(QWidget* parent, Courier courier, db::Dataset* list,
+void printSingleWaybill(QWidget* parent, TForm8& form, Courier courier, db::Dataset* list,
                         const SenderTexts& sender, const std::function<void()>& reloadList = {});
 
 // One waybill per record the list holds, in its current filter and order.
-void printBatchWaybills(QWidget* parent, Courier courier, db::Dataset* list,
+void printBatchWaybills(QWidget* parent, TForm9& form, Courier courier, db::Dataset* list,
                         const SenderTexts& sender, const std::function<void()>& reloadList = {});
 
 // The warning of a single run on an empty list.

@@ -5,7 +5,7 @@
 #include "report/TextBlock.h"
 #include "waybill/CalibrationSample.h"
 #include "waybill/DatasetReportData.h"
-#include "waybill/WaybillReport.h"
+#include "waybill/WaybillForms.h"
 
 #include <map>
 #include <optional>
@@ -113,10 +113,10 @@ bool checkBatchRun(QWidget* parent, TForm9& form, const db::Dataset* list) {
                                MsgButton::Continue) == MsgButton::Continue;
 }
 
-QString senderCutHint(const QString& name, const QString& address) {
+QString senderCutHint(const WaybillForms& forms, const QString& name, const QString& address) {
     std::set<WaybillItem> cut;
-    for (const WaybillReport* form : {static_cast<const WaybillReport*>(TForm8::instance()),
-                                      static_cast<const WaybillReport*>(TForm9::instance())}) {
+    for (const WaybillReport* form : {static_cast<const WaybillReport*>(&forms.single),
+                                      static_cast<const WaybillReport*>(&forms.batch)}) {
         const double k = form->report().mmPerPx();
         if (!fitsItem(form->item(WaybillItem::SenderName), name, k))
             cut.insert(WaybillItem::SenderName);

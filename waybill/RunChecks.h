@@ -17,6 +17,7 @@ class Dataset;
 class TForm8;
 class TForm9;
 class WaybillReport;
+struct WaybillForms;
 
 // The single run's refusal of a record whose name, mobile and address are
 // all empty.
@@ -34,6 +35,6 @@ bool checkBatchRun(QWidget* parent, TForm9& form, const db::Dataset* list);
 
 // Whether the sender's name and address fit their boxes on both reports;
 // the sender panel's hint, the empty text when they do.
-QString senderCutHint(const QString& name, const QString& address);
+QString senderCutHint(const WaybillForms& forms, const QString& name, const QString& address);
 
 } // namespace tolvi

@@ -1,8 +1,5 @@
 #include "waybill/WaybillReport.h"
 
-#include <QCoreApplication>
-#include <QPointer>
-
 namespace tolvi {
 
 using report::ReportItem;
@@ -75,26 +72,6 @@ TForm9::TForm9(QObject* parent) : WaybillReport(435, parent) {
     QRDBText2 = addDbText(WaybillItem::RecipientPhone, QStringLiteral("b"), 504, 184, 10, 20, 12);
     QRDBRichText1 =
         addDbRichText(WaybillItem::RecipientAddress, QStringLiteral("c"), 432, 80, 273, 77);
-}
-
-namespace {
-
-// Owned by the application object so that they go before the font system does.
-template <typename T> T* appOwned() {
-    static QPointer<T> instance;
-    if (!instance)
-        instance = new T(QCoreApplication::instance());
-    return instance;
-}
-
-} // namespace
-
-TForm8* TForm8::instance() {
-    return appOwned<TForm8>();
-}
-
-TForm9* TForm9::instance() {
-    return appOwned<TForm9>();
 }
 
 } // namespace tolvi

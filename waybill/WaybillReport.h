@@ -1,8 +1,7 @@
 #pragma once
 // The two waybill reports: one detail band carrying the seven items, with
 // align-to-bottom so that the waybill sits on the lower edge of the sheet.
-// Both live for the whole run; texts and positions set by one print run stay
-// until the next run changes them.
+// WaybillForms holds the program's pair.
 
 #include "report/Report.h"
 #include "waybill/WaybillItem.h"
@@ -44,8 +43,6 @@ class TForm8 : public WaybillReport {
     Q_OBJECT
 public:
     explicit TForm8(QObject* parent = nullptr);
-    // The program's one single-waybill report, owned by the application.
-    static TForm8* instance();
 
     report::ReportItem* QRLabel1;    // SenderName
     report::ReportItem* QRLabel2;    // SenderPhone
@@ -62,7 +59,6 @@ class TForm9 : public WaybillReport {
     Q_OBJECT
 public:
     explicit TForm9(QObject* parent = nullptr);
-    static TForm9* instance();
 
     report::ReportItem* QRLabel1;      // SenderName
     report::ReportItem* QRLabel2;      // SenderPhone

@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace tolvi::test {
@@ -23,12 +24,15 @@ struct Program {
     std::unique_ptr<Tdmfm> dm;
     std::unique_ptr<TMainForm> main;
 
-    Program() {
+    // beforeFeatures changes the bare main window before the feature windows plug in.
+    explicit Program(const std::function<void(TMainForm&)>& beforeFeatures = {}) {
         operatorSession() = OperatorSession{};
         OperatorRights::instance().setRestricted(false);
         main = std::make_unique<TMainForm>();
         dm = std::make_unique<Tdmfm>(mainConnectionString());
         main->setDataModule(dm.get());
+        if (beforeFeatures)
+            beforeFeatures(*main);
         installFeatureWindows(*main, *dm);
         main->show();
     }
@@ -40,7 +44,7 @@ struct Program {
     // Logs in through the real login window; true when that operator is in.
     bool login(const QString& user, const QString& password) {
         operatorSession() = OperatorSession{};
-        Tloginfm login(main.get(), main.get());
+        Tloginfm login(dm.get(), main.get(), main.get());
         login.show();
         login.userBox()->setEditText(user);
         login.passwordBox()->setText(password);

@@ -208,7 +208,7 @@ void TestBadInput::operatorNameAndPasswordSurviveTheirLife() {
     };
     const QStringList before = users();
     {
-        Tuserglfm admin;
+        Tuserglfm admin(p.dm.get());
         admin.show();
         admin.adminPasswordBox->setText(kInitialPassword);
         admin.loginButton->click();
@@ -229,7 +229,7 @@ void TestBadInput::operatorNameAndPasswordSurviveTheirLife() {
     // box holds, the longer texts cut there.
     QString password;
     {
-        Tchangepassfm change;
+        Tchangepassfm change(p.dm.get());
         change.show();
         change.operatorBox->setCurrentText(value);
         QCOMPARE(change.operatorBox->currentText(), value);
@@ -246,7 +246,7 @@ void TestBadInput::operatorNameAndPasswordSurviveTheirLife() {
     QVERIFY(p.login(value, password));
     QVERIFY(!p.login(value, kInitialPassword));
     {
-        Tuserglfm admin;
+        Tuserglfm admin(p.dm.get());
         admin.show();
         admin.adminPasswordBox->setText(kInitialPassword);
         admin.loginButton->click();
@@ -318,7 +318,7 @@ void TestBadInput::secretsReachNoLogAndNoPlainFile() {
         p.dm->ADOConnection1->execBound("insert into userdb values (?,?)", {"op", "888"});
         QVERIFY(p.login("op", "888"));
         {
-            Tchangepassfm change;
+            Tchangepassfm change(p.dm.get());
             change.show();
             change.operatorBox->setCurrentText("op");
             change.oldPasswordBox->setText("888");

@@ -447,7 +447,7 @@ void TestFaults::fullDiskDuringBackupReportsAndKeepsTheDatabase() {
     const QByteArray before = fileBytes(env.dataMdb());
     const QString target = env.path("beifen.mdb");
     {
-        Trepair window(nullptr, [] {});
+        Trepair window(&dm, nullptr, [] {});
         window.show();
         window.backupPathBox->setText(target);
         {

@@ -1,4 +1,5 @@
 // The main window's life: first show, login hand-over, tip, timers, close.
+#include "app/AboutBox.h"
 #include "app/MainForm.h"
 #include "app/ProgramFixture.h"
 #include "app/Startup.h"
@@ -8,6 +9,7 @@
 #include "operators/OperatorSession.h"
 #include "operators/Tloginfm.h"
 #include "platform/SettingsStore.h"
+#include "sales/SalesPanel.h"
 #include "shipments/EntryPanel.h"
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
@@ -54,6 +56,8 @@ private Q_SLOTS:
         initialiseApplication(*qApp);
     }
     void layoutAndFirstShow();
+    void salesEntriesKeepTheirPlaceAmongOtherEntries();
+    void deletedFeatureWindowsAreLeftAlone();
     void loginShowsNameAndClosingStampsTheSessionRow();
     void cancelledLoginWritesNothing();
     void ordinaryOperatorLosesEntries();
@@ -101,6 +105,34 @@ void TestMain::layoutAndFirstShow() {
     QCOMPARE(p.main->shipmentList()->view()->height(), before + 164);
 }
 
+// An entry added above "隐藏商品信息" beforehand must not pull the sales
+// entries below the separator.
+void TestMain::salesEntriesKeepTheirPlaceAmongOtherEntries() {
+    Program p([](TMainForm& main) {
+        QAction* goods = main.listMenu()->findChild<QAction*>(QStringLiteral("popupGoods"));
+        main.listMenu()->insertAction(goods, new QAction(QStringLiteral("其他"), &main));
+    });
+    QStringList entries;
+    for (QAction* a : p.main->listMenu()->actions())
+        entries << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    QCOMPARE(entries.mid(entries.indexOf(QStringLiteral("打印全部清单"))),
+             (QStringList{"打印全部清单", "销售此商品...", "商品入库...", "-", "其他",
+                          "隐藏商品信息", "恢复默认列宽"}));
+}
+
+// Feature windows deleted before the main window: its timer, toolbar and
+// commands pass them by instead of reaching into freed memory.
+void TestMain::deletedFeatureWindowsAreLeftAlone() {
+    Program p;
+    delete p.main->findChild<SalesPanel*>();
+    delete p.main->findChild<TAboutBox*>();
+    p.main->refillEmptyDates();
+    p.main->action(QStringLiteral("网点查询"))->trigger();
+    QVERIFY(!p.main->commands().about);
+    p.main->commands().about();
+    QVERIFY(p.main->commands().backup);
+}
+
 void TestMain::loginShowsNameAndClosingStampsTheSessionRow() {
     Program p;
     p.dm->ADOConnection1->exec("insert into rz (username,btime) values ('old','2020-01-01')");
@@ -123,7 +155,7 @@ void TestMain::loginShowsNameAndClosingStampsTheSessionRow() {
 void TestMain::cancelledLoginWritesNothing() {
     Program p;
     {
-        Tloginfm login(p.main.get(), p.main.get());
+        Tloginfm login(p.dm.get(), p.main.get(), p.main.get());
         login.show();
         login.reject();
     }

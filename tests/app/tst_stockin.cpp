@@ -3,6 +3,7 @@
 // panel sells it, and the receipt and the slip carry the shop's own name.
 #include "app/MainForm.h"
 #include "app/ProgramFixture.h"
+#include "sales/Form1.h"
 #include "sales/PosSlipPanel.h"
 #include "sales/SalesPanel.h"
 #include "sales/StockInDialog.h"
@@ -48,6 +49,7 @@ class TestStockInProgram : public QObject {
 private Q_SLOTS:
     void initTestCase() { initialiseApplication(*qApp); }
     void stockInThenSale();
+    void saleOutlivesTheSalesWindows();
 };
 
 void TestStockInProgram::stockInThenSale() {
@@ -132,6 +134,27 @@ void TestStockInProgram::stockInThenSale() {
     stockIn->trigger();
     QCOMPARE(p.rows("select [7] from data where a='围巾'").rows.front().values.front(),
              QVariant(3.0));
+}
+
+// The windows the panel reports a sale to may be gone before it (torn down
+// first at exit, or deleted on close): the sale still books, nothing crashes.
+void TestStockInProgram::saleOutlivesTheSalesWindows() {
+    test::Program p;
+    p.dm->ADOConnection1->exec("insert into data (a,b,c,d,g,day1,[2],[3],[4],[7],[8]) values "
+                               "('围巾','羊毛','W1','申通快递','未打印','2024-05-01',5,62.5,30,5,"
+                               "62.5)");
+    QVERIFY(p.login(kSuperAdministrator, kInitialPassword));
+    p.dm->ADOQuery15->first();
+    delete p.main->findChild<Txstj*>();
+    delete p.main->findChild<TForm1*>();
+    auto* panel = p.main->findChild<SalesPanel*>();
+    QVERIFY(panel->openForGoodsRecord());
+    panel->quantityEdit()->setText(QStringLiteral("2"));
+    panel->priceEdit()->setText(QStringLiteral("30"));
+    panel->saveButton()->click();
+    QCOMPARE(p.env.platform()->texts(), QStringList());
+    QCOMPARE(p.rows("select count(*) from data1").rows.front().values.front().toInt(), 1);
+    QCOMPARE(p.main->successTip()->text(), QStringLiteral("销售数据保存成功..."));
 }
 
 QTEST_MAIN(TestStockInProgram)

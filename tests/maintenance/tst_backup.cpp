@@ -103,7 +103,7 @@ struct Fixture {
     Fixture() { open(); }
     ~Fixture() { delete window; }
     void open() {
-        window = new Trepair(nullptr, [this] {
+        window = new Trepair(&dm, nullptr, [this] {
             if (reloadFails)
                 throw db::DbError(QStringLiteral("列表无法载入"));
             ++reopened;

@@ -37,7 +37,7 @@ struct Fixture {
     Fixture() {
         runSql(QStringLiteral("insert into userdb values ('张三','abc')"));
         runSql(QStringLiteral("insert into userdb values ('李四','Xy9')"));
-        window = new Tchangepassfm;
+        window = new Tchangepassfm(&dm);
         window->show();
         QVERIFY(QTest::qWaitForWindowActive(window));
     }
@@ -70,7 +70,7 @@ void TestChangepass::opensWithDistinctSortedOperatorsAndNoneChosen() {
     Fixture f;
     runSql(QStringLiteral("insert into userdb values ('张三','dup')"));
     delete f.window;
-    f.window = new Tchangepassfm;
+    f.window = new Tchangepassfm(&f.dm);
     f.window->show();
     QVERIFY(QTest::qWaitForWindowActive(f.window));
     QCOMPARE(f.window->windowTitle(), QStringLiteral("更改密码"));

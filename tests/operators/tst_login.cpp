@@ -55,7 +55,7 @@ void TestLogin::successWritesOneSessionRow() {
     Tdmfm dm(mainConnectionString());
     dm.ADOConnection1->exec("insert into userdb values ('张三','123')");
     RecordingHost host;
-    Tloginfm login(&host);
+    Tloginfm login(&dm, &host);
     login.show();
     // first name in ascending order is preset
     QCOMPARE(login.userBox()->count(), 2);
@@ -82,7 +82,7 @@ void TestLogin::closingWithoutLoginEndsProgram() {
     test::TestEnv env;
     Tdmfm dm(mainConnectionString());
     RecordingHost host;
-    Tloginfm login(&host);
+    Tloginfm login(&dm, &host);
     login.show();
     login.passwordBox()->setText("000");
     login.loginButton()->click(); // a failed try first
@@ -122,7 +122,7 @@ void TestLogin::refusedLogins() {
     dm.ADOConnection1->exec("insert into userdb values ('重复','111')");
     dm.ADOConnection1->exec("insert into userdb values ('重复','111')");
     RecordingHost host;
-    Tloginfm login(&host);
+    Tloginfm login(&dm, &host);
     login.show();
     login.userBox()->setEditText(user);
     login.passwordBox()->setText(password);
@@ -141,7 +141,7 @@ void TestLogin::emptyUserTable() {
     Tdmfm dm(mainConnectionString());
     dm.ADOConnection1->exec("delete from userdb");
     RecordingHost host;
-    Tloginfm login(&host);
+    Tloginfm login(&dm, &host);
     login.show();
     QCOMPARE(login.userBox()->count(), 0);
     QCOMPARE(login.userBox()->currentText(), QString());
@@ -155,7 +155,7 @@ void TestLogin::leadingBlankIsNotTheAdministrator() {
     Tdmfm dm(mainConnectionString());
     dm.ADOConnection1->exec("insert into userdb values (' 超级管理员','555')");
     RecordingHost host;
-    Tloginfm login(&host);
+    Tloginfm login(&dm, &host);
     login.show();
     login.userBox()->setEditText(" " + kSuperAdministrator);
     login.passwordBox()->setText("555");
@@ -172,7 +172,7 @@ void TestLogin::passwordBoxFiltersKeysAndEnterMovesFocus() {
     test::TestEnv env;
     Tdmfm dm(mainConnectionString());
     RecordingHost host;
-    Tloginfm login(&host);
+    Tloginfm login(&dm, &host);
     login.show();
     QApplication::setActiveWindow(&login);
     login.passwordBox()->setFocus();

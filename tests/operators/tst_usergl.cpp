@@ -43,7 +43,7 @@ QStringList listed(const QListWidget* list) {
 struct Fixture {
     test::TestEnv env;
     Tdmfm dm{mainConnectionString()};
-    QPointer<Tuserglfm> window = new Tuserglfm;
+    QPointer<Tuserglfm> window = new Tuserglfm(&dm);
 
     Fixture() {
         window->show();
@@ -95,7 +95,7 @@ void TestUsergl::opensLockedWithTheNamesInTableOrder() {
     runSql(QStringLiteral("insert into userdb values ('王五','1')"));
     runSql(QStringLiteral("insert into userdb values ('李四','2')"));
     Tdmfm dm(mainConnectionString());
-    Tuserglfm w;
+    Tuserglfm w(&dm);
     QCOMPARE(w.windowTitle(), QStringLiteral("用户管理—(管理员专用)"));
     w.show();
     QVERIFY(QTest::qWaitForWindowActive(&w));

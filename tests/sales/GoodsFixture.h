@@ -45,7 +45,7 @@ struct SalesFixture {
     TestEnv env;
     std::unique_ptr<Tdmfm> dm;
     std::unique_ptr<SalesPanel> panel;
-    QStringList calls; // hooks in the order they ran
+    QStringList calls; // signals in the order they were emitted
     QList<SlipItem> slip;
     QString tip, slipCustomer, slipNumber;
 
@@ -57,30 +57,33 @@ struct SalesFixture {
         dm->ADOQuery15->setSql(QStringLiteral("select * from data"));
         dm->ADOQuery15->open();
         panel = std::make_unique<SalesPanel>(dm.get());
-        SalesPanel::Hooks h;
-        h.showAllRecords = [this] {
+        SalesPanel* p = panel.get();
+        QObject::connect(p, &SalesPanel::listReloadRequested, p, [this] {
             calls << QStringLiteral("showAllRecords");
             dm->ADOQuery15->setSql(QStringLiteral("select * from data"));
             dm->ADOQuery15->open();
             dm->ADOQuery15->last();
-        };
-        h.showSuccessTip = [this](const QString& t) {
+        });
+        QObject::connect(p, &SalesPanel::successTip, p, [this](const QString& t) {
             calls << QStringLiteral("tip");
             tip = t;
-        };
-        h.addSlipLine = [this](const SlipItem& i) {
+        });
+        QObject::connect(p, &SalesPanel::slipLineAdded, p, [this](const SlipItem& i) {
             calls << QStringLiteral("slip");
             slip << i;
-        };
-        h.setSlipCustomer = [this](const QString& name, const QString& number) {
-            calls << QStringLiteral("customer");
-            slipCustomer = name;
-            slipNumber = number;
-        };
-        h.refreshSummary = [this] { calls << QStringLiteral("summary"); };
-        h.runThisMonth = [this] { calls << QStringLiteral("month"); };
-        h.disableRecordModify = [this] { calls << QStringLiteral("disableModify"); };
-        panel->setHooks(h);
+        });
+        QObject::connect(p, &SalesPanel::slipCustomerChosen, p,
+                         [this](const QString& name, const QString& number) {
+                             calls << QStringLiteral("customer");
+                             slipCustomer = name;
+                             slipNumber = number;
+                         });
+        QObject::connect(p, &SalesPanel::summaryRefreshRequested, p,
+                         [this] { calls << QStringLiteral("summary"); });
+        QObject::connect(p, &SalesPanel::thisMonthRequested, p,
+                         [this] { calls << QStringLiteral("month"); });
+        QObject::connect(p, &SalesPanel::recordModifyDisabled, p,
+                         [this] { calls << QStringLiteral("disableModify"); });
     }
 
     db::ResultSet rows(const QString& sql) { return dm->ADOConnection1->select(sql); }

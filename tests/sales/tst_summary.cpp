@@ -136,7 +136,7 @@ void TestSummary::rerunsAfterASavedSale() {
     test::SalesFixture f(smallSet());
     TForm1 w(f.dm.get());
     w.runSummary();
-    f.panel->hooks().refreshSummary = [&] { w.runSummary(); };
+    QObject::connect(f.panel.get(), &SalesPanel::summaryRefreshRequested, &w, &TForm1::runSummary);
     f.dm->ADOQuery15->first();
     QVERIFY(f.panel->openForGoodsRecord());
     f.panel->priceEdit()->setText(QStringLiteral("10"));

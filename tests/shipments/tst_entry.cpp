@@ -8,6 +8,7 @@
 #include "shipments/SenderPanel.h"
 #include "shipments/ShipmentList.h"
 #include "support/TestEnv.h"
+#include "waybill/WaybillForms.h"
 
 #include "platform/Platform.h"
 
@@ -28,6 +29,7 @@ namespace {
 struct Fixture {
     test::TestEnv env;
     Tdmfm dm{mainConnectionString()};
+    WaybillForms forms;
     QWidget window;
     QuickQueryPanel* query = new QuickQueryPanel(&window);
     ShipmentList list{&dm, query, &window};
@@ -36,13 +38,15 @@ struct Fixture {
     EntryPanel* entry;
     Fixture() {
         sender = new SenderPanel(
-            dm.ADOQuery7, dm.ADOTable6, [this](const QString& t) { tips << t; }, &window);
-        EntryPanel::Hooks hooks;
-        hooks.defaultCourier = [this] { return sender->defaultCourier(); };
-        hooks.showAllRecords = [this] { list.showAllRecords(); };
-        hooks.showSuccessTip = [this](const QString& t) { tips << t; };
-        hooks.selectedRows = [this] { return list.selectedRows(); };
-        entry = new EntryPanel(dm.ADOQuery15, dm.ADOTable5, hooks, &window);
+            dm.ADOQuery7, dm.ADOTable6, forms, [this](const QString& t) { tips << t; }, &window);
+        EntryPanel::Queries queries;
+        queries.defaultCourier = [this] { return sender->defaultCourier(); };
+        queries.selectedRows = [this] { return list.selectedRows(); };
+        entry = new EntryPanel(dm.ADOQuery15, dm.ADOTable5, queries, &window);
+        QObject::connect(entry, &EntryPanel::listReloadRequested, &list,
+                         &ShipmentList::showAllRecords);
+        QObject::connect(entry, &EntryPanel::successTip, entry,
+                         [this](const QString& t) { tips << t; });
         window.resize(1000, 600);
         window.show();
         QApplication::setActiveWindow(&window);

@@ -14,6 +14,7 @@
 #include "waybill/CalibrationWindow.h"
 #include "waybill/CourierLayout.h"
 #include "waybill/PrintRuns.h"
+#include "waybill/WaybillForms.h"
 #include "waybill/WaybillReport.h"
 
 #include <QComboBox>
@@ -85,6 +86,7 @@ private:
 
     std::unique_ptr<test::TestEnv> env_;
     std::unique_ptr<Tdmfm> dm_;
+    WaybillForms forms_;
     int pdfs_ = 0;
 };
 
@@ -111,9 +113,9 @@ QList<test::PdfWord> TestCalibration::run(bool batch, Courier courier) {
     const QString pdf = env_->path(QStringLiteral("run%1.pdf").arg(++pdfs_));
     env_->platform()->previewPdfPaths.enqueue(pdf);
     if (batch)
-        printBatchWaybills(nullptr, courier, dm_->ADOQuery15, kSender);
+        printBatchWaybills(nullptr, forms_.batch, courier, dm_->ADOQuery15, kSender);
     else
-        printSingleWaybill(nullptr, courier, dm_->ADOQuery15, kSender);
+        printSingleWaybill(nullptr, forms_.single, courier, dm_->ADOQuery15, kSender);
     return sorted(test::readPdfWords(pdf));
 }
 
@@ -257,7 +259,7 @@ void TestCalibration::runs() {
     }
 
     // The calibration lives in the run's pages only, not in the report.
-    QVERIFY((batch ? static_cast<WaybillReport*>(TForm9::instance()) : TForm8::instance())
+    QVERIFY((batch ? static_cast<WaybillReport*>(&forms_.batch) : &forms_.single)
                 ->report()
                 .contentTransform()
                 .isIdentity());
@@ -298,9 +300,9 @@ void TestCalibration::scaleAboutBandTopLeft() {
 void TestCalibration::pagesPaintFromThePaperEdge() {
     auto* platform = env_->platform();
     QList<PageSource> sources;
-    printSingleWaybill(nullptr, Courier::STO, dm_->ADOQuery15, kSender);
+    printSingleWaybill(nullptr, forms_.single, Courier::STO, dm_->ADOQuery15, kSender);
     sources.append(platform->lastPreview);
-    printBatchWaybills(nullptr, Courier::STO, dm_->ADOQuery15, kSender);
+    printBatchWaybills(nullptr, forms_.batch, Courier::STO, dm_->ADOQuery15, kSender);
     sources.append(platform->lastPreview);
     sources.append(calibrationPageSource(Courier::STO, {}, kPdfPrinterName));
     for (const PageSource& pages : sources) {

@@ -13,6 +13,7 @@
 #include "waybill/FillWaybillNumbers.h"
 #include "waybill/MarkPrinted.h"
 #include "waybill/PrintRuns.h"
+#include "waybill/WaybillForms.h"
 #include "waybill/WaybillPages.h"
 
 #include <QDir>
@@ -107,6 +108,7 @@ private:
 
     std::unique_ptr<test::TestEnv> env_;
     std::unique_ptr<Tdmfm> dm_;
+    WaybillForms forms_;
 };
 
 void TestCupsPrint::init() {
@@ -190,9 +192,9 @@ QStringList TestCupsPrint::statuses() const {
 void TestCupsPrint::runPreview(bool batch, const std::function<void(PreviewDialog&)>& script) {
     env_->platform()->previewScripts.enqueue(script);
     if (batch)
-        printBatchWaybills(nullptr, Courier::STO, dm_->ADOQuery15, kSender);
+        printBatchWaybills(nullptr, forms_.batch, Courier::STO, dm_->ADOQuery15, kSender);
     else
-        printSingleWaybill(nullptr, Courier::STO, dm_->ADOQuery15, kSender);
+        printSingleWaybill(nullptr, forms_.single, Courier::STO, dm_->ADOQuery15, kSender);
     QVERIFY(env_->platform()->previewScripts.isEmpty());
 }
 

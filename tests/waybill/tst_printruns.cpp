@@ -7,6 +7,7 @@
 #include "waybill/CourierLayout.h"
 #include "waybill/CourierMenu.h"
 #include "waybill/PrintRuns.h"
+#include "waybill/WaybillForms.h"
 #include "waybill/WaybillReport.h"
 
 #include <QMenu>
@@ -99,6 +100,7 @@ private:
 
     std::unique_ptr<test::TestEnv> env_;
     std::unique_ptr<Tdmfm> dm_;
+    WaybillForms forms_;
     int pdfs_ = 0;
 };
 
@@ -143,9 +145,9 @@ QList<test::PdfWord> TestPrintRuns::run(bool batch, Courier c, const SenderTexts
     QMenu menu;
     fillCourierMenu(&menu, [&](Courier picked) {
         if (batch)
-            printBatchWaybills(nullptr, picked, dm_->ADOQuery15, sender);
+            printBatchWaybills(nullptr, forms_.batch, picked, dm_->ADOQuery15, sender);
         else
-            printSingleWaybill(nullptr, picked, dm_->ADOQuery15, sender);
+            printSingleWaybill(nullptr, forms_.single, picked, dm_->ADOQuery15, sender);
     });
     for (QAction* a : menu.actions())
         if (a->text() == courierCaption(c))
@@ -180,7 +182,7 @@ void TestPrintRuns::everyCourierSingleAndBatch() {
     dm_->ADOQuery15->moveTo(1);
     auto words = run(false, c);
     QCOMPARE(words.size(), 8); // seven items, the sender address on two lines
-    expectWords(words, waybillTexts(placed(c, *TForm8::instance()), 0, 297 - 8 - 403 * kMmPerPx,
+    expectWords(words, waybillTexts(placed(c, forms_.single), 0, 297 - 8 - 403 * kMmPerPx,
                                     QStringLiteral("RName1"), QStringLiteral("13800000001"),
                                     QStringLiteral("RAddr1")));
     QCOMPARE(env_->platform()->lastPreview.pageCount, 1);
@@ -190,7 +192,7 @@ void TestPrintRuns::everyCourierSingleAndBatch() {
     QCOMPARE(env_->platform()->lastPreview.pageCount, 2);
     for (int r = 0; r < 3; ++r) {
         const auto [page, top] = batchPlace(r);
-        expectWords(words, waybillTexts(placed(c, *TForm9::instance()), page, top,
+        expectWords(words, waybillTexts(placed(c, forms_.batch), page, top,
                                         QStringLiteral("RName%1").arg(r),
                                         QStringLiteral("1380000000%1").arg(r),
                                         QStringLiteral("RAddr%1").arg(r)));

@@ -10,6 +10,7 @@
 #include "waybill/FillWaybillNumbers.h"
 #include "waybill/MarkPrinted.h"
 #include "waybill/PrintRuns.h"
+#include "waybill/WaybillForms.h"
 #include "waybill/WaybillNumberRule.h"
 
 #include <QApplication>
@@ -83,6 +84,7 @@ private:
 
     std::unique_ptr<test::TestEnv> env_;
     std::unique_ptr<Tdmfm> dm_;
+    WaybillForms forms_;
 };
 
 void TestWaybillNumbers::init() {
@@ -463,7 +465,7 @@ void TestWaybillNumbers::offeredAfterBatchInPrintOrder() {
         test::clickPreviewButton(dialog, QStringLiteral("打印设置"));
         test::clickPreviewButton(dialog, QStringLiteral("打印"));
     });
-    printBatchWaybills(nullptr, Courier::STO, list, {"S", "1", "A"});
+    printBatchWaybills(nullptr, forms_.batch, Courier::STO, list, {"S", "1", "A"});
 
     const int printed = fromPage ? 2 : 4;
     QCOMPARE(platform->texts(), (QStringList{markPrintedQuestionText(printed),
