@@ -43,6 +43,7 @@ namespace {
 // The sales side: its entry panel on the main window, the summary window,
 // and the toolbar button "销售管理" that opens them.
 void installSalesWindows(TMainForm& main, Tdmfm& dm) {
+    OperatorSession* session = &main.operatorSession();
     auto* panel = new SalesPanel(&dm, &main);
     panel->move(150, 100);
     panel->hide();
@@ -55,22 +56,22 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     auto* slip = new Tform22(&main);
     detail->setCustomerBox(panel->customerBox());
     detail->setOnClosed([&main] { main.showAllRecords(); });
-    detail->setSalesSlipPrinter([detail, slip, &dm] {
+    detail->setSalesSlipPrinter([detail, slip, session, &dm] {
         SalesSlipInputs inputs;
         inputs.customerNumber = detail->customerNumberEdit()->text();
         inputs.details = dm.ADOQuery13;
         inputs.companyName = detail->companyName();
         inputs.addressLine = detail->addressLine();
         inputs.amountFooter = detail->grid()->footerDisplayText(6);
-        inputs.operatorName = operatorSession().userName;
+        inputs.operatorName = session->userName;
         slip->printSalesSlip(inputs, detail);
     });
     // Lambdas that reach a second window besides their context guard it.
     const QPointer<SalesPanel> guardedPanel = panel;
     const QPointer<Txstj> guardedDetail = detail;
     const QPointer<TForm1> guardedSummary = summary;
-    auto showDetail = [detail, guardedPanel, &main] {
-        detail->setOperatorName(operatorSession().userName);
+    auto showDetail = [detail, guardedPanel, session, &main] {
+        detail->setOperatorName(session->userName);
         detail->exec();
         if (guardedPanel)
             guardedPanel->hide();
@@ -97,18 +98,17 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
         panel, [panel] { return panel->saleDateIsEmpty(); },
         [panel] { panel->setSaleDateToToday(); });
 
-    OperatorRights& rights = OperatorRights::instance();
-    const auto summaryRights = [summary](bool restricted) {
+    const auto summaryRights = [summary, session](bool restricted) {
         summary->setRestricted(restricted);
-        summary->setOperatorName(operatorSession().userName);
+        summary->setOperatorName(session->userName);
     };
-    QObject::connect(&rights, &OperatorRights::restrictedChanged, panel,
+    QObject::connect(session, &OperatorSession::restrictedChanged, panel,
                      &SalesPanel::setSaleDateReadOnly);
-    QObject::connect(&rights, &OperatorRights::restrictedChanged, detail, &Txstj::setRestricted);
-    QObject::connect(&rights, &OperatorRights::restrictedChanged, summary, summaryRights);
-    panel->setSaleDateReadOnly(rights.isRestricted());
-    detail->setRestricted(rights.isRestricted());
-    summaryRights(rights.isRestricted());
+    QObject::connect(session, &OperatorSession::restrictedChanged, detail, &Txstj::setRestricted);
+    QObject::connect(session, &OperatorSession::restrictedChanged, summary, summaryRights);
+    panel->setSaleDateReadOnly(session->isRestricted());
+    detail->setRestricted(session->isRestricted());
+    summaryRights(session->isRestricted());
 
     auto previous = main.commands().firstShowSales;
     main.commands().firstShowSales = Command(panel, [panel, stock, previous, guardedDetail] {
@@ -162,8 +162,8 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
     QObject::connect(menu->addAction(QStringLiteral("销售明细")), &QAction::triggered, detail,
                      [showDetail, &main] { runCommand(&main, showDetail); });
     QObject::connect(menu->addAction(QStringLiteral("汇总统计")), &QAction::triggered, summary,
-                     [summary, &main] {
-                         summary->setOperatorName(operatorSession().userName);
+                     [summary, session, &main] {
+                         summary->setOperatorName(session->userName);
                          summary->centreOver(&main);
                          summary->show();
                          summary->raise();
@@ -175,6 +175,7 @@ void installSalesWindows(TMainForm& main, Tdmfm& dm) {
 } // namespace
 
 void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
+    OperatorSession* session = &main.operatorSession();
     installWorkbookLoader();
     auto* importWindow = new Texcell([&main] { main.showAllRecords(); }, &main);
     importWindow->hide();
@@ -195,20 +196,20 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
         networkPoints->activateWindow();
     });
     c.upgrade = Command(upgrade, [upgrade, &main] { upgrade->checkNow(&main); });
-    c.backup = Command(&main, [&main, &dm] {
-        main.openSingleWindow<Trepair>([&main, &dm](QWidget* p) {
+    c.backup = Command(&main, [&main, &dm, session] {
+        main.openSingleWindow<Trepair>([&main, &dm, session](QWidget* p) {
             auto* window = new Trepair(&dm, p, [&main] {
                 main.showAllRecords();
                 main.show();
             });
             // The session's row belongs to the replaced file: the restored
             // one gets a row of its own, which the close then stamps.
-            window->setAfterRestore([&main, &dm] {
-                if (operatorSession().loggedIn)
-                    main.setSessionId(writeSessionRow(dm.ADOQuery1));
+            window->setAfterRestore([&main, &dm, session] {
+                if (session->loggedIn)
+                    main.setSessionId(writeSessionRow(*session, dm.ADOQuery1));
             });
-            window->setRestoreGuard([window] {
-                return operatorSession().isSuperAdministrator() ||
+            window->setRestoreGuard([window, session] {
+                return session->isSuperAdministrator() ||
                        AdminPasswordDialog::confirm(window, QStringLiteral("恢复数据库"),
                                                     QStringLiteral("data.mdb"));
             });
@@ -234,13 +235,13 @@ void installFeatureWindows(TMainForm& main, Tdmfm& dm) {
     c.optimiseRecipientAddresses = Command(&main, [&main, &dm] {
         optimiseRecipientAddresses(dm.ADOQuery15, [&main] { main.showAllRecords(); });
     });
-    c.exportList = Command(&main, [&main] {
+    c.exportList = Command(&main, [&main, session] {
         exportGridToExcel(main.shipmentList()->grid(), QStringLiteral("快递单打印清单"),
-                          operatorSession().userName, &main);
+                          session->userName, &main);
     });
-    c.printList = Command(&main, [&main] {
+    c.printList = Command(&main, [&main, session] {
         printGridList(main.shipmentList()->grid(), QStringLiteral("快 递 单 打 印 清 单"),
-                      operatorSession().userName, QStringLiteral("%[Today1]"), &main);
+                      session->userName, QStringLiteral("%[Today1]"), &main);
     });
     c.changePassword = Command(&main, [&main, &dm] {
         main.openSingleWindow<Tchangepassfm>(

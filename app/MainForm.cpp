@@ -120,8 +120,7 @@ TMainForm::TMainForm(QWidget* parent) : QWidget(parent), forms_(std::make_unique
         }
     });
 
-    connect(&OperatorRights::instance(), &OperatorRights::restrictedChanged, this,
-            &TMainForm::applyRights);
+    connect(&session_, &OperatorSession::restrictedChanged, this, &TMainForm::applyRights);
 }
 
 TMainForm::~TMainForm() = default;
@@ -432,7 +431,7 @@ void TMainForm::setDataModule(Tdmfm* dm) {
     connect(list_, &ShipmentList::contextMenuRequested, this,
             [this](const QPoint& global) { listMenu_->popup(global); });
     tip_->raise();
-    applyRights(OperatorRights::instance().isRestricted());
+    applyRights(session_.isRestricted());
 }
 
 QAction* TMainForm::addToolMenu(const QString& caption, const QString& glyph, const QColor& colour,

@@ -4,6 +4,7 @@
 
 #include "app/Command.h"
 #include "operators/LoginHost.h"
+#include "operators/OperatorSession.h"
 #include "waybill/PrintRuns.h"
 
 #include <QApplication>
@@ -40,6 +41,8 @@ public:
     // order); the window does no database work before its first show.
     void setDataModule(Tdmfm* dm);
     void setLoginWindow(Tloginfm* login) { login_ = login; }
+    // The logged-in operator and the rights, for the windows this one opens.
+    OperatorSession& operatorSession() { return session_; }
 
     void showSuccessTip(const QString& text);
 
@@ -132,6 +135,7 @@ private:
     void run(const std::function<void()>& command);
     void buildWaybillNumberEntries();
 
+    OperatorSession session_;
     Tdmfm* dm_ = nullptr;
     Tloginfm* login_ = nullptr;
     int sessionId_ = 0;

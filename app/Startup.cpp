@@ -130,7 +130,7 @@ int runProgram(QApplication& app) {
         return 1;
     }
     // The main window owns it as its child, and nothing else does.
-    auto* login = new Tloginfm(dm.get(), main.get(), main.get());
+    auto* login = new Tloginfm(dm.get(), &main->operatorSession(), main.get(), main.get());
     auto webPage = std::make_unique<Ttv2>();
     main->setDataModule(dm.get());
     main->setLoginWindow(login);

@@ -12,25 +12,14 @@ bool OperatorSession::isSuperAdministrator() const {
     return userName == kSuperAdministrator;
 }
 
-OperatorSession& operatorSession() {
-    static OperatorSession session;
-    return session;
-}
-
-OperatorRights& OperatorRights::instance() {
-    static OperatorRights rights;
-    return rights;
-}
-
-void OperatorRights::setRestricted(bool restricted) {
+void OperatorSession::setRestricted(bool restricted) {
     if (restricted_ == restricted)
         return;
     restricted_ = restricted;
     Q_EMIT restrictedChanged(restricted);
 }
 
-int writeSessionRow(db::Dataset* runner) {
-    OperatorSession& session = operatorSession();
+int writeSessionRow(OperatorSession& session, db::Dataset* runner) {
     execQuery(runner, QStringLiteral("Insert into rz (username,btime) values ('") +
                           sqlText(session.userName) + QStringLiteral("'") + QStringLiteral(",'") +
                           sessionTimeText() + QStringLiteral("')"));

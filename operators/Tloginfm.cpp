@@ -18,8 +18,8 @@
 
 namespace tolvi {
 
-Tloginfm::Tloginfm(Tdmfm* dm, LoginHost* host, QWidget* parent)
-    : QDialog(parent), dm_(dm), host_(host) {
+Tloginfm::Tloginfm(Tdmfm* dm, OperatorSession* session, LoginHost* host, QWidget* parent)
+    : QDialog(parent), dm_(dm), session_(session), host_(host) {
     setWindowTitle(QStringLiteral("用户登录"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
@@ -115,8 +115,8 @@ void Tloginfm::Button1Click() {
                          sqlText(password) + QStringLiteral("'") +
                          QStringLiteral(" and username='") + sqlText(user) + QStringLiteral("'"));
         if (q->recordCount() == 1) {
-            operatorSession().userName = user;
-            operatorSession().loggedIn = true;
+            session_->userName = user;
+            session_->loggedIn = true;
             accept();
             return;
         }
@@ -139,7 +139,7 @@ void Tloginfm::closingSteps() {
     dm->ADOQuery1->close();
     if (host_)
         host_->showAllRecords();
-    OperatorSession& session = operatorSession();
+    OperatorSession& session = *session_;
     if (!session.loggedIn) {
         if (host_)
             host_->closeMainWindow();
@@ -148,8 +148,8 @@ void Tloginfm::closingSteps() {
     if (host_)
         host_->operatorLoggedIn(session.userName);
     if (!session.isSuperAdministrator())
-        OperatorRights::instance().setRestricted(true);
-    writeSessionRow(dm->ADOQuery1);
+        session.setRestricted(true);
+    writeSessionRow(session, dm->ADOQuery1);
     if (host_)
         host_->setSessionId(session.sessionId);
 }

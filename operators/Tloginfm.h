@@ -11,12 +11,13 @@ class QPushButton;
 namespace tolvi {
 
 class LoginHost;
+class OperatorSession;
 class Tdmfm;
 
 class Tloginfm : public QDialog {
     Q_OBJECT
 public:
-    Tloginfm(Tdmfm* dm, LoginHost* host, QWidget* parent = nullptr);
+    Tloginfm(Tdmfm* dm, OperatorSession* session, LoginHost* host, QWidget* parent = nullptr);
 
     QComboBox* userBox() const { return userBox_; }
     QLineEdit* passwordBox() const { return passwordBox_; }
@@ -32,6 +33,7 @@ protected:
 
 private:
     Tdmfm* dm_;
+    OperatorSession* session_;
     void prepare();
     void closingSteps();
 

@@ -26,8 +26,6 @@ struct Program {
 
     // beforeFeatures changes the bare main window before the feature windows plug in.
     explicit Program(const std::function<void(TMainForm&)>& beforeFeatures = {}) {
-        operatorSession() = OperatorSession{};
-        OperatorRights::instance().setRestricted(false);
         main = std::make_unique<TMainForm>();
         dm = std::make_unique<Tdmfm>(mainConnectionString());
         main->setDataModule(dm.get());
@@ -43,13 +41,16 @@ struct Program {
     db::ResultSet rows(const QString& sql) const { return dm->ADOConnection1->select(sql); }
     // Logs in through the real login window; true when that operator is in.
     bool login(const QString& user, const QString& password) {
-        operatorSession() = OperatorSession{};
-        Tloginfm login(dm.get(), main.get(), main.get());
+        OperatorSession& session = main->operatorSession();
+        session.userName.clear();
+        session.loggedIn = false;
+        session.sessionId = 0;
+        Tloginfm login(dm.get(), &session, main.get(), main.get());
         login.show();
         login.userBox()->setEditText(user);
         login.passwordBox()->setText(password);
         login.loginButton()->click();
-        return operatorSession().loggedIn && operatorSession().userName == user;
+        return session.loggedIn && session.userName == user;
     }
 };
 

@@ -101,7 +101,7 @@ void TestBackupWindow::restoreStartsAFreshLoginRowThatTheCloseStamps() {
     QVERIFY(window->close());
     QVERIFY(p.main->isVisible());
     QCOMPARE(p.main->sessionId(), 3);
-    QCOMPARE(operatorSession().sessionId, 3);
+    QCOMPARE(p.main->operatorSession().sessionId, 3);
 
     p.main->close();
     const auto rz = p.rows(QStringLiteral("select id, username, btime, jtime from rz order by id"));

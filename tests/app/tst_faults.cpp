@@ -403,8 +403,6 @@ void TestFaults::firstStartOffersNewDatabase() {
 
 void TestFaults::fullDiskDuringSaveKeepsTheDatabase() {
     test::TestEnv env;
-    operatorSession() = OperatorSession{};
-    OperatorRights::instance().setRestricted(false);
     auto main = std::make_unique<TMainForm>();
     auto dm = std::make_unique<Tdmfm>(mainConnectionString());
     main->setDataModule(dm.get());

@@ -155,7 +155,7 @@ void TestMain::loginShowsNameAndClosingStampsTheSessionRow() {
 void TestMain::cancelledLoginWritesNothing() {
     Program p;
     {
-        Tloginfm login(p.dm.get(), p.main.get(), p.main.get());
+        Tloginfm login(p.dm.get(), &p.main->operatorSession(), p.main.get(), p.main.get());
         login.show();
         login.reject();
     }

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <memory>
 
 using namespace tolvi;
 
@@ -36,11 +37,13 @@ int rzRows(Tdmfm& dm) {
 
 class TestLogin : public QObject {
     Q_OBJECT
+private:
+    std::unique_ptr<OperatorSession> session;
+
 private Q_SLOTS:
-    void init() {
-        operatorSession() = OperatorSession{};
-        OperatorRights::instance().setRestricted(false);
-    }
+    // A fresh session per test: nobody logged in, no restriction.
+    void init() { session = std::make_unique<OperatorSession>(); }
+    void cleanup() { session.reset(); }
     void successWritesOneSessionRow();
     void closingWithoutLoginEndsProgram();
     void refusedLogins_data();
@@ -55,7 +58,7 @@ void TestLogin::successWritesOneSessionRow() {
     Tdmfm dm(mainConnectionString());
     dm.ADOConnection1->exec("insert into userdb values ('张三','123')");
     RecordingHost host;
-    Tloginfm login(&dm, &host);
+    Tloginfm login(&dm, session.get(), &host);
     login.show();
     // first name in ascending order is preset
     QCOMPARE(login.userBox()->count(), 2);
@@ -69,12 +72,12 @@ void TestLogin::successWritesOneSessionRow() {
     const auto rz = dm.ADOConnection1->select("select id, username, btime, jtime from rz");
     QCOMPARE(rz.rows.size(), size_t(1));
     QCOMPARE(host.sessionId, rz.rows[0].values[0].toInt());
-    QCOMPARE(operatorSession().sessionId, host.sessionId);
+    QCOMPARE(session->sessionId, host.sessionId);
     QCOMPARE(rz.rows[0].values[1].toString(), kSuperAdministrator);
     QVERIFY(
         rz.rows[0].values[2].toString().startsWith(QDate::currentDate().toString("yyyy-MM-dd")));
     QVERIFY(rz.rows[0].values[3].isNull());
-    QVERIFY(!OperatorRights::instance().isRestricted());
+    QVERIFY(!session->isRestricted());
     QVERIFY(env.platform()->messages.isEmpty());
 }
 
@@ -82,7 +85,7 @@ void TestLogin::closingWithoutLoginEndsProgram() {
     test::TestEnv env;
     Tdmfm dm(mainConnectionString());
     RecordingHost host;
-    Tloginfm login(&dm, &host);
+    Tloginfm login(&dm, session.get(), &host);
     login.show();
     login.passwordBox()->setText("000");
     login.loginButton()->click(); // a failed try first
@@ -122,7 +125,7 @@ void TestLogin::refusedLogins() {
     dm.ADOConnection1->exec("insert into userdb values ('重复','111')");
     dm.ADOConnection1->exec("insert into userdb values ('重复','111')");
     RecordingHost host;
-    Tloginfm login(&dm, &host);
+    Tloginfm login(&dm, session.get(), &host);
     login.show();
     login.userBox()->setEditText(user);
     login.passwordBox()->setText(password);
@@ -141,7 +144,7 @@ void TestLogin::emptyUserTable() {
     Tdmfm dm(mainConnectionString());
     dm.ADOConnection1->exec("delete from userdb");
     RecordingHost host;
-    Tloginfm login(&dm, &host);
+    Tloginfm login(&dm, session.get(), &host);
     login.show();
     QCOMPARE(login.userBox()->count(), 0);
     QCOMPARE(login.userBox()->currentText(), QString());
@@ -155,15 +158,15 @@ void TestLogin::leadingBlankIsNotTheAdministrator() {
     Tdmfm dm(mainConnectionString());
     dm.ADOConnection1->exec("insert into userdb values (' 超级管理员','555')");
     RecordingHost host;
-    Tloginfm login(&dm, &host);
+    Tloginfm login(&dm, session.get(), &host);
     login.show();
     login.userBox()->setEditText(" " + kSuperAdministrator);
     login.passwordBox()->setText("555");
     login.loginButton()->click();
     QVERIFY(!login.isVisible());
-    QCOMPARE(operatorSession().userName, " " + kSuperAdministrator);
-    QVERIFY(!operatorSession().isSuperAdministrator());
-    QVERIFY(OperatorRights::instance().isRestricted());
+    QCOMPARE(session->userName, " " + kSuperAdministrator);
+    QVERIFY(!session->isSuperAdministrator());
+    QVERIFY(session->isRestricted());
     QCOMPARE(dm.ADOConnection1->select("select username from rz").rows[0].values[0].toString(),
              " " + kSuperAdministrator);
 }
@@ -172,7 +175,7 @@ void TestLogin::passwordBoxFiltersKeysAndEnterMovesFocus() {
     test::TestEnv env;
     Tdmfm dm(mainConnectionString());
     RecordingHost host;
-    Tloginfm login(&dm, &host);
+    Tloginfm login(&dm, session.get(), &host);
     login.show();
     QApplication::setActiveWindow(&login);
     login.passwordBox()->setFocus();
